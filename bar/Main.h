@@ -1,0 +1,108 @@
+#pragma once
+// The program bar: a borderless, always-on-top window at the top-left corner
+// of the screen that lies folded to one pixel until the pointer touches it.
+
+#include "FormStorage.h"
+#include "Launcher.h"
+#include "ProgramDefinition.h"
+
+#include <QFrame>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+class QMenu;
+class QAction;
+class QSystemTrayIcon;
+class TRxClock;
+class TSpeedButton;
+struct Services;
+
+// The panel that fills the bar and reports pointer movement over it.
+class TPanel : public QFrame {
+    Q_OBJECT
+public:
+    explicit TPanel(QWidget* parent = nullptr);
+signals:
+    void mouseMoved();
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+};
+
+class TfrmToolbar : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmToolbar(const Services& services, QWidget* parent = nullptr);
+    ~TfrmToolbar() override;
+
+    // The program's data: the three bars, the bar names and the bar shown.
+    QStringList StrHolder1;
+    QStringList StrHolder2;
+    QStringList StrHolder3;
+    QStringList StrHolder4{QStringLiteral("Bar 1"), QStringLiteral("Bar 2"), QStringLiteral("Bar 3")};
+    int CurrentBar = 1;
+    int ButtonCount = 0;
+    bool MouseSeen = false;
+
+    // Controls and components.
+    TPanel* pnlMain = nullptr;
+    TSpeedButton* sbMenu = nullptr;
+    TSpeedButton* sbBar1 = nullptr;
+    TSpeedButton* sbBar2 = nullptr;
+    TSpeedButton* sbBar3 = nullptr;
+    TRxClock* RxClock1 = nullptr;
+    QMenu* pmnuCustomize = nullptr;
+    QAction* miCustomize = nullptr;
+    QAction* miSetBarNames = nullptr;
+    QAction* miRun = nullptr;
+    QAction* miAbout = nullptr;
+    QAction* miExit = nullptr;
+    QSystemTrayIcon* RxTrayIcon1 = nullptr;
+    QTimer Timer1;
+    TRzLauncher Launcher1;
+    TFormStorage FormStorage1;
+
+    QStringList& CurrentList();
+    void DoParseString(int index, DefinitionFields& fields) const;
+
+    void FormCreate();
+    void FormShow();
+    void DoRefreshButtons();
+    void DoCreateButton(int index);
+    void DoButtonGraphic(TSpeedButton& button, const QString& iconSource, int iconNumber);
+    void sbBar1Click(TSpeedButton* sender);
+    void DoShrink();
+    void DoExpand();
+    void pnlMainMouseMove();
+    void Timer1Timer();
+    void AppEvents1Deactivate();
+    void RunButtonApp(TSpeedButton* sender);
+
+    void miCustomizeClick();
+    void miSetBarNamesClick();
+    void miRunClick();
+    void miAboutClick();
+    void miExitClick();
+
+    // The desktop asks whether the program may end (session end, a signal):
+    // saves the settings with Visible = 0 and allows it.
+    void CloseQuery();
+
+    // The program buttons now on the bar, left to right.
+    QList<TSpeedButton*> ProgramButtons() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void CreateControls();
+    void CreateMenu();
+    void CreateTrayIcon();
+    void SetGeometryIfChanged(int width, int height);
+    // Runs a handler the way every handler of the window runs: errors shown.
+    template <class Handler> void Guarded(Handler&& handler);
+
+    const Services& services_;
+    bool shown_ = false;
+};

@@ -1,0 +1,29 @@
+#pragma once
+// A program definition: one line of text with six fields, each closed by "|":
+// Title|CommandLine|Parameters|StartIn|IconFile|IconNum|
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+enum DefinitionField { Title = 0, CommandLine, Parameters, StartIn, IconFile, IconNum, FieldCount };
+
+using DefinitionFields = std::array<QString, FieldCount>;
+
+// Splits a line into its six fields. A field is only taken when a "|" closes
+// it; text after the last "|" is ignored, and missing fields are empty.
+DefinitionFields SplitDefinition(const QString& line);
+
+// Joins six values into a definition line, each followed by "|", as they are.
+QString BuildDefinition(const DefinitionFields& fields);
+
+// Converts icon-number text the way the settings have always been read: leading
+// blanks skipped, optional sign and decimal digits, or "$" and hexadecimal
+// digits taken as the 32 bits of the result. Anything else gives `fallback`.
+std::int32_t StrToIntDef(const QString& text, std::int32_t fallback);
+
+// The file whose icon a definition shows: IconFile, or CommandLine when
+// IconFile is empty (a text of blanks is not empty).
+QString IconSourceOf(const QString& iconFile, const QString& commandLine);
+// The icon number of a definition: IconNum as a number, 0 when it is none.
+std::int32_t IconNumberOf(const QString& iconNum);

@@ -1,0 +1,66 @@
+#pragma once
+// A flat image button. Its glyph takes the colour of its bottom-left pixel as
+// transparent; a glyph whose width is a whole multiple of its height holds that
+// many images side by side (normal, disabled, ...), a ratio above 5 counting as 1.
+// Buttons of one group behave as radio buttons.
+
+#include <QAbstractButton>
+#include <QImage>
+#include <QPixmap>
+
+class QMenu;
+
+class TSpeedButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit TSpeedButton(QWidget* parent = nullptr);
+
+    int Tag = 0;
+
+    void setGlyph(const QImage& glyph);   // empty image: no picture
+    const QImage& glyph() const { return glyph_; }
+    QRgb transparentColor() const { return transparent_; }
+    int numGlyphs() const { return numGlyphs_; }
+
+    void setFlat(bool flat);
+    bool isFlat() const { return flat_; }
+    // Radio group: 0 none; buttons of one group on one parent are exclusive.
+    void setGroupIndex(int group);
+    int groupIndex() const { return group_; }
+    void setAllowAllUp(bool allow) { allowAllUp_ = allow; }
+    bool allowAllUp() const { return allowAllUp_; }
+    void setDown(bool down);  // puts the others of the group up
+
+    // A menu opened on the left button's press, below the button.
+    void setDropDownMenu(QMenu* menu) { dropDownMenu_ = menu; }
+    QMenu* dropDownMenu() const { return dropDownMenu_; }
+
+    QSize sizeHint() const override;
+
+signals:
+    // The pointer moved over the button, or entered it.
+    void mouseMoved();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void nextCheckState() override;
+
+private:
+    void ShowDropDownMenu();
+    QPixmap ImageFor(int index) const;
+
+    QImage glyph_;
+    QPixmap picture_;     // the glyph with its transparent colour cut out
+    QRgb transparent_ = 0;
+    int numGlyphs_ = 1;
+    bool flat_ = false;
+    bool hovered_ = false;
+    bool menuOpen_ = false;
+    int group_ = 0;
+    bool allowAllUp_ = false;
+    QMenu* dropDownMenu_ = nullptr;
+};

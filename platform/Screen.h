@@ -1,0 +1,27 @@
+#pragma once
+// Screen facts and window placement, as the settings file records them, and
+// the desktop hints the bar window needs.
+
+#include <QSize>
+
+class QWidget;
+
+struct WindowPlacement {
+    int flags = 0;
+    int showCmd = 1;  // 1 shown normally, 2 minimized
+    int minX = -1, minY = -1, maxX = 0, maxY = 0;
+    int left = 0, top = 0, right = 0, bottom = 0;  // the normal rectangle
+};
+
+class IScreen {
+public:
+    virtual ~IScreen() = default;
+    virtual QSize PrimaryScreenSize() const = 0;     // in pixels
+    virtual int LogicalDpi() const = 0;              // of the primary screen
+    virtual bool ApplicationMinimized() const = 0;
+    virtual WindowPlacement GetPlacement(const QWidget& window) const = 0;
+    virtual void SetPlacement(QWidget& window, const WindowPlacement& placement) = 0;
+    // Makes `window` a bar of the desktop: no taskbar or pager entry, kept at
+    // the place the program gives it. Called before the window is first shown.
+    virtual void PrepareBarWindow(QWidget& window) = 0;
+};

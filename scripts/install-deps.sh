@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs every Debian package Dovrane needs to build, run, test and benchmark.
+# Safe to run again: apt-get skips what is already there.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
+  libglib2.0-dev libx11-dev
+  # run: icon themes, MIME database, fonts
+  adwaita-icon-theme hicolor-icon-theme shared-mime-info fonts-dejavu-core
+  # tests: X server, window manager, tray host, X tools, screenshots
+  xvfb xauth openbox xdotool trayer x11-utils imagemagick
+  # fuzzing and benchmarks
+  clang-14 libclang-rt-14-dev icoutils valgrind time
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,105 @@
+#pragma once
+// Stand-ins for the desktop services: each records what was asked of it and
+// answers as the test tells it to.
+
+#include "Dialogs.h"
+#include "IconService.h"
+#include "IniDocument.h"
+#include "ProfileFile.h"
+#include "Screen.h"
+#include "Services.h"
+#include "Shell.h"
+
+#include <QHash>
+#include <QList>
+#include <QRect>
+#include <deque>
+#include <functional>
+#include <optional>
+
+class FakeProfileFile : public IProfileFile {
+public:
+    IniDocument document;
+    bool failStores = false;
+    int loads = 0;
+    int stores = 0;
+
+    QString FileName() const override { return QStringLiteral("Dovrane.ini"); }
+    IniDocument Load() const override;
+    bool Store(const IniDocument& doc) override;
+    // The document as the file's text.
+    QByteArray Text() const { return document.Serialize(); }
+};
+
+class FakeShell : public IShell {
+public:
+    QList<ShellRequest> requests;
+    ShellResult result{true, 0};  // what every request answers
+
+    ShellResult Execute(const ShellRequest& request) override
+    {
+        requests.append(request);
+        return result;
+    }
+};
+
+// Answers from a table: file name -> icons it holds; "associated" -> an icon
+// for every file; files listed in notIconFiles answer NotIconFile.
+class FakeIconService : public IIconService {
+public:
+    QHash<QString, QList<QImage>> icons;
+    QHash<QString, QImage> associated;
+    QStringList notIconFiles;
+    QStringList asked;  // every file name asked for, in order
+
+    IconAnswer ExtractIcon(const QString& fileName, int index) override;
+    IconAnswer ExtractAssociatedIcon(const QString& fileName, int index) override;
+    int IconCount(const QString& fileName) override;
+
+    // A plain opaque icon of one colour, for tables of icons.
+    static QImage SolidIcon(QRgb colour, int size = kStandardIconSize);
+};
+
+class FakeDialogs : public IDialogs {
+public:
+    struct Asked {
+        QWidget* parent;
+        MessageRequest request;
+    };
+    QList<Asked> messages;
+    std::deque<MessageAnswer> answers;             // next answers; Ok / Yes when empty
+    QList<OpenFileRequest> fileRequests;
+    std::deque<std::optional<QString>> fileAnswers;  // next files; cancel when empty
+    std::function<void()> onMessage;               // runs when a message is shown
+
+    MessageAnswer Message(QWidget* parent, const MessageRequest& request) override;
+    std::optional<QString> OpenFile(QWidget* parent, const OpenFileRequest& request) override;
+
+    QStringList MessageTexts() const;
+};
+
+class FakeScreen : public IScreen {
+public:
+    QSize size{1024, 768};
+    int dpi = 96;
+    bool minimized = false;
+    QList<QWidget*> preparedBars;
+    QList<WindowPlacement> applied;
+
+    QSize PrimaryScreenSize() const override { return size; }
+    int LogicalDpi() const override { return dpi; }
+    bool ApplicationMinimized() const override { return minimized; }
+    WindowPlacement GetPlacement(const QWidget& window) const override;
+    void SetPlacement(QWidget& window, const WindowPlacement& placement) override;
+    void PrepareBarWindow(QWidget& window) override { preparedBars.append(&window); }
+};
+
+// All fakes together, with the Services bundle that windows take.
+struct FakeServices {
+    FakeProfileFile profile;
+    FakeShell shell;
+    FakeIconService icons;
+    FakeDialogs dialogs;
+    FakeScreen screen;
+    Services services{profile, shell, icons, dialogs, screen};
+};
