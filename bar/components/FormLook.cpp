@@ -1,0 +1,30 @@
+#include "FormLook.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+QFont FormFont(const QString& family, int pixelHeight)
+{
+    QFont font = QFontDatabase::hasFamily(family) ? QFont(family) : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    if (!QFontDatabase::hasFamily(family))
+        font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelHeight);
+    return font;
+}
+
+QFont DialogFont()
+{
+    return FormFont(QStringLiteral("MS Sans Serif"), 11);
+}
+
+void SetFixedClientSizeCentred(QWidget& window, int width, int height)
+{
+    window.setFixedSize(width, height);
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    window.move(area.left() + (area.width() - width) / 2, area.top() + (area.height() - height) / 2);
+}
