@@ -2,7 +2,8 @@
 // A flat image button. Its glyph takes the colour of its bottom-left pixel as
 // transparent; a glyph whose width is a whole multiple of its height holds that
 // many images side by side (normal, disabled, ...), a ratio above 5 counting as 1.
-// Buttons of one group behave as radio buttons.
+// Buttons of one group (on one parent) behave as radio buttons: a button is
+// "down" when it is checked; checking one puts the others of its group up.
 
 #include <QAbstractButton>
 #include <QImage>
@@ -27,9 +28,9 @@ public:
     // Radio group: 0 none; buttons of one group on one parent are exclusive.
     void setGroupIndex(int group);
     int groupIndex() const { return group_; }
+    // Whether a click on the down button of the group puts it up again.
     void setAllowAllUp(bool allow) { allowAllUp_ = allow; }
     bool allowAllUp() const { return allowAllUp_; }
-    void setDown(bool down);  // puts the others of the group up
 
     // A menu opened on the left button's press, below the button.
     void setDropDownMenu(QMenu* menu) { dropDownMenu_ = menu; }
@@ -48,13 +49,15 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void nextCheckState() override;
+    void checkStateSet() override;
 
 private:
     void ShowDropDownMenu();
-    QPixmap ImageFor(int index) const;
+    void PutOthersOfGroupUp();
+    QPixmap CurrentPicture() const;
 
     QImage glyph_;
-    QPixmap picture_;     // the glyph with its transparent colour cut out
+    QList<QPixmap> pictures_;  // the glyph's images with the transparent colour cut out
     QRgb transparent_ = 0;
     int numGlyphs_ = 1;
     bool flat_ = false;

@@ -1,0 +1,192 @@
+#include "SpeedButton.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <qdrawutil.h>
+
+namespace {
+
+// The images of a glyph: width / height of them when the width is a whole
+// multiple of the height (more than 5 counts as one), each with every pixel of
+// the transparent colour cut out.
+QList<QPixmap> CutPictures(const QImage& glyph, QRgb transparent)
+{
+    const int w = glyph.width();
+    const int h = glyph.height();
+    int count = (h > 0 && w % h == 0) ? w / h : 1;
+    if (count < 1 || count > 5)
+        count = 1;
+    QImage masked = glyph.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = transparent | 0xFF000000u;
+    for (int y = 0; y < masked.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(masked.scanLine(y));
+        for (int x = 0; x < masked.width(); ++x) {
+            if ((line[x] | 0xFF000000u) == key)
+                line[x] = 0;
+        }
+    }
+    QList<QPixmap> pictures;
+    const int imageWidth = w / count;
+    for (int i = 0; i < count; ++i) {
+        QPixmap picture = QPixmap::fromImage(masked.copy(i * imageWidth, 0, imageWidth, h));
+        picture.setDevicePixelRatio(glyph.devicePixelRatio());
+        pictures.append(picture);
+    }
+    return pictures;
+}
+
+}  // namespace
+
+TSpeedButton::TSpeedButton(QWidget* parent) : QAbstractButton(parent)
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_Hover, false);
+}
+
+void TSpeedButton::setGlyph(const QImage& glyph)
+{
+    glyph_ = glyph;
+    pictures_.clear();
+    numGlyphs_ = 1;
+    transparent_ = 0;
+    if (!glyph.isNull()) {
+        transparent_ = glyph.pixel(0, glyph.height() - 1);
+        pictures_ = CutPictures(glyph, transparent_);
+        numGlyphs_ = static_cast<int>(pictures_.size());
+    }
+    update();
+}
+
+void TSpeedButton::setFlat(bool flat)
+{
+    flat_ = flat;
+    update();
+}
+
+void TSpeedButton::setGroupIndex(int group)
+{
+    group_ = group;
+    setCheckable(group > 0);
+}
+
+QSize TSpeedButton::sizeHint() const
+{
+    return {25, 25};
+}
+
+void TSpeedButton::nextCheckState()
+{
+    if (group_ == 0)
+        return;
+    if (!isChecked())
+        setChecked(true);
+    else if (allowAllUp_)
+        setChecked(false);
+}
+
+void TSpeedButton::checkStateSet()
+{
+    if (isChecked())
+        PutOthersOfGroupUp();
+    update();
+}
+
+void TSpeedButton::PutOthersOfGroupUp()
+{
+    if (group_ == 0 || !parentWidget())
+        return;
+    const auto siblings = parentWidget()->findChildren<TSpeedButton*>(Qt::FindDirectChildrenOnly);
+    for (TSpeedButton* other : siblings) {
+        if (other != this && other->group_ == group_ && other->isChecked())
+            other->setChecked(false);
+    }
+}
+
+QPixmap TSpeedButton::CurrentPicture() const
+{
+    if (pictures_.isEmpty())
+        return {};
+    if (isEnabled())
+        return pictures_.front();
+    if (pictures_.size() > 1)
+        return pictures_.at(1);
+    return style()->generatedIconPixmap(QIcon::Disabled, pictures_.front(), nullptr);
+}
+
+void TSpeedButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRect frame = rect();
+    const bool pressed = isDown() || isChecked() || menuOpen_;
+    if (pressed)
+        qDrawShadePanel(&painter, frame, palette(), true, 1);
+    else if (!flat_ || (hovered_ && isEnabled()))
+        qDrawShadePanel(&painter, frame, palette(), false, 1);
+
+    int markWidth = dropDownMenu_ ? 9 : 0;
+    const QPixmap picture = CurrentPicture();
+    if (!picture.isNull()) {
+        const QSize size = picture.deviceIndependentSize().toSize();
+        QPoint at((width() - markWidth - size.width()) / 2, (height() - size.height()) / 2);
+        if (pressed)
+            at += QPoint(1, 1);
+        painter.drawPixmap(at, picture);
+    }
+    if (dropDownMenu_) {
+        // The drop-down mark: rows of 7, 5, 3 and 1 pixels.
+        const QColor colour = isEnabled() ? palette().color(QPalette::ButtonText) : palette().color(QPalette::Mid);
+        const int left = width() - markWidth - 1 + (pressed ? 1 : 0);
+        const int top = height() / 2 - 2 + (pressed ? 1 : 0);
+        for (int row = 0; row < 4; ++row)
+            painter.fillRect(left + row, top + row, 7 - 2 * row, 1, colour);
+    }
+}
+
+void TSpeedButton::mousePressEvent(QMouseEvent* event)
+{
+    if (dropDownMenu_) {
+        if (event->button() == Qt::LeftButton && isEnabled())
+            ShowDropDownMenu();
+        event->accept();  // the press that opens the menu never counts as a click
+        return;
+    }
+    QAbstractButton::mousePressEvent(event);
+}
+
+void TSpeedButton::ShowDropDownMenu()
+{
+    menuOpen_ = true;
+    repaint();
+    // A press on the button while the menu is open only closes the menu.
+    dropDownMenu_->setAttribute(Qt::WA_NoMouseReplay);
+    dropDownMenu_->exec(mapToGlobal(QPoint(-1, height())));
+    menuOpen_ = false;
+    hovered_ = rect().contains(mapFromGlobal(QCursor::pos()));
+    update();
+}
+
+void TSpeedButton::mouseMoveEvent(QMouseEvent* event)
+{
+    emit mouseMoved();
+    QAbstractButton::mouseMoveEvent(event);
+}
+
+void TSpeedButton::enterEvent(QEnterEvent* event)
+{
+    hovered_ = true;
+    update();
+    // Qt drops a move to the position it saw last, so coming back to the same
+    // pixel only enters: count it as a movement.
+    emit mouseMoved();
+    QAbstractButton::enterEvent(event);
+}
+
+void TSpeedButton::leaveEvent(QEvent* event)
+{
+    hovered_ = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
