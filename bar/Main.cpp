@@ -1,1 +1,449 @@
 #include "Main.h"
+
+#include "BarNames.h"
+#include "Clock.h"
+#include "Customize.h"
+#include "ErrorDisplay.h"
+#include "FormLook.h"
+#include "I2BConvert.h"
+#include "IconExtraction.h"
+#include "Runner_Main.h"
+#include "Screen.h"
+#include "Services.h"
+#include "SpeedButton.h"
+#include "about.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSystemTrayIcon>
+
+namespace {
+
+constexpr int kTimerPeriodMs = 1000;
+constexpr int kBarHeight = 38;
+constexpr int kButtonPitch = 36;   // 34 pixels of button and a 2-pixel gap
+constexpr int kFirstButtonLeft = 45;
+constexpr int kFixedWidth = 116;   // the bar's width without program buttons
+constexpr int kTooltipMs = 2500;
+
+const QStringList kDesignedBarNames{QStringLiteral("Bar 1"), QStringLiteral("Bar 2"), QStringLiteral("Bar 3")};
+
+QImage LoadGlyph(const QString& path)
+{
+    QImage image(path);
+    return image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
+TPanel::TPanel(QWidget* parent) : QFrame(parent)
+{
+    setMouseTracking(true);
+}
+
+void TPanel::mouseMoveEvent(QMouseEvent* event)
+{
+    emit mouseMoved();
+    QFrame::mouseMoveEvent(event);
+}
+
+void TPanel::enterEvent(QEnterEvent* event)
+{
+    // Coming back to the pixel the pointer left only enters: count it as a move.
+    emit mouseMoved();
+    QFrame::enterEvent(event);
+}
+
+TfrmToolbar::TfrmToolbar(const Services& services, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      Launcher1(services.shell),
+      FormStorage1(services, *this, QStringLiteral("Buttons")),
+      services_(services)
+{
+    setWindowTitle(QStringLiteral("Dovrane"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setMouseTracking(true);
+    setFont(FormFont(QStringLiteral("MS Sans Serif"), 11));
+    setGeometry(394, 108, 405, 166);
+
+    FormStorage1.isMainWindow = true;
+    FormStorage1.storedProps = {{QStringLiteral("StrHolder1_Strings"), &StrHolder1},
+                                {QStringLiteral("StrHolder2_Strings"), &StrHolder2},
+                                {QStringLiteral("StrHolder3_Strings"), &StrHolder3},
+                                {QStringLiteral("StrHolder4_Strings"), &StrHolder4}};
+
+    CreateMenu();
+    CreateControls();
+    CreateTrayIcon();
+
+    Timer1.setInterval(kTimerPeriodMs);
+    connect(&Timer1, &QTimer::timeout, this, [this] { Guarded([this] { Timer1Timer(); }); });
+    Timer1.start();
+
+    services_.screen.PrepareBarWindow(*this);
+    FormCreate();
+}
+
+TfrmToolbar::~TfrmToolbar()
+{
+    hide();
+    FormStorage1.Destroyed();
+    delete RxTrayIcon1;  // leaves the notification area now
+    RxTrayIcon1 = nullptr;
+}
+
+template <class Handler>
+void TfrmToolbar::Guarded(Handler&& handler)
+{
+    RunHandler(services_.dialogs, std::forward<Handler>(handler));
+}
+
+void TfrmToolbar::CreateControls()
+{
+    pnlMain = new TPanel(this);
+    pnlMain->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    pnlMain->setLineWidth(1);
+    pnlMain->setAutoFillBackground(true);
+    pnlMain->setBackgroundRole(QPalette::Button);
+    pnlMain->setGeometry(rect());
+    connect(pnlMain, &TPanel::mouseMoved, this, [this] { Guarded([this] { pnlMainMouseMove(); }); });
+
+    sbMenu = new TSpeedButton(pnlMain);
+    sbMenu->Tag = -1;
+    sbMenu->setObjectName(QStringLiteral("sbMenu"));
+    sbMenu->setGeometry(2, 2, 40, 25);
+    sbMenu->setFlat(true);
+    sbMenu->setToolTip(QStringLiteral("Customize"));
+    sbMenu->setToolTipDuration(kTooltipMs);
+    sbMenu->setGlyph(LoadGlyph(QStringLiteral(":/images/tools.png")));
+    sbMenu->setDropDownMenu(pmnuCustomize);
+    connect(sbMenu, &TSpeedButton::mouseMoved, this, [this] { Guarded([this] { pnlMainMouseMove(); }); });
+
+    const int selectorLeft[3] = {3, 16, 29};
+    TSpeedButton** selectors[3] = {&sbBar1, &sbBar2, &sbBar3};
+    for (int i = 0; i < 3; ++i) {
+        TSpeedButton* selector = new TSpeedButton(pnlMain);
+        selector->setObjectName(QStringLiteral("sbBar%1").arg(i + 1));
+        selector->Tag = -(i + 1);
+        selector->setGeometry(selectorLeft[i], 28, 12, 9);
+        selector->setGroupIndex(1);
+        selector->setToolTip(kDesignedBarNames[i]);
+        selector->setToolTipDuration(kTooltipMs);
+        connect(selector, &TSpeedButton::clicked, this, [this, selector] { Guarded([this, selector] { sbBar1Click(selector); }); });
+        *selectors[i] = selector;
+    }
+    sbBar1->setChecked(true);
+
+    RxClock1 = new TRxClock(pnlMain);
+    RxClock1->setObjectName(QStringLiteral("RxClock1"));
+    RxClock1->setGeometry(kFixedWidth - 66, 2, 64, 32);
+    connect(RxClock1, &TRxClock::mouseMoved, this, [this] { Guarded([this] { pnlMainMouseMove(); }); });
+
+    // The placeholder for program buttons; the first rebuild removes it.
+    TSpeedButton* sbTest = new TSpeedButton(pnlMain);
+    sbTest->setObjectName(QStringLiteral("sbTest"));
+    sbTest->Tag = 0;
+    sbTest->setGeometry(kFirstButtonLeft, 2, 34, 34);
+    sbTest->setFlat(true);
+    connect(sbTest, &TSpeedButton::clicked, this, [this, sbTest] { Guarded([this, sbTest] { RunButtonApp(sbTest); }); });
+}
+
+void TfrmToolbar::CreateMenu()
+{
+    pmnuCustomize = new QMenu(this);
+    pmnuCustomize->setObjectName(QStringLiteral("pmnuCustomize"));
+    auto add = [this](const QString& caption, const char* name, void (TfrmToolbar::*handler)()) {
+        QAction* action = pmnuCustomize->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+        return action;
+    };
+    miCustomize = add(QStringLiteral("&Customize..."), "miCustomize", &TfrmToolbar::miCustomizeClick);
+    miSetBarNames = add(QStringLiteral("&Set Bar Names..."), "miSetBarNames", &TfrmToolbar::miSetBarNamesClick);
+    miRun = add(QStringLiteral("&Run..."), "miRun", &TfrmToolbar::miRunClick);
+    pmnuCustomize->addSeparator()->setObjectName(QStringLiteral("miDiv2"));
+    miAbout = add(QStringLiteral("&About..."), "miAbout", &TfrmToolbar::miAboutClick);
+    pmnuCustomize->addSeparator()->setObjectName(QStringLiteral("miDiv1"));
+    miExit = add(QStringLiteral("E&xit"), "miExit", &TfrmToolbar::miExitClick);
+}
+
+void TfrmToolbar::CreateTrayIcon()
+{
+    RxTrayIcon1 = new QSystemTrayIcon(QIcon(QStringLiteral(":/images/dovrane.png")));
+    RxTrayIcon1->setToolTip(QStringLiteral("Dovrane"));
+    RxTrayIcon1->setContextMenu(pmnuCustomize);
+    RxTrayIcon1->show();
+}
+
+void TfrmToolbar::WatchApplication(QGuiApplication& application)
+{
+    // Queued: the program hears of the switch after it has happened.
+    connect(&application, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state != Qt::ApplicationActive)
+                    Guarded([this] { AppEvents1Deactivate(); });
+            },
+            Qt::QueuedConnection);
+}
+
+const QStringList& TfrmToolbar::CurrentList() const
+{
+    switch (CurrentBar) {
+    case 2: return StrHolder2;
+    case 3: return StrHolder3;
+    default: return StrHolder1;
+    }
+}
+
+QStringList& TfrmToolbar::CurrentList()
+{
+    return const_cast<QStringList&>(std::as_const(*this).CurrentList());
+}
+
+void TfrmToolbar::DoParseString(int index, DefinitionFields& fields) const
+{
+    fields = SplitDefinition(CurrentList().at(index));
+}
+
+void TfrmToolbar::FormCreate()
+{
+    ButtonCount = 0;
+    MouseSeen = false;
+}
+
+void TfrmToolbar::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    FormStorage1.Restore();
+    Guarded([this] { FormShow(); });
+}
+
+void TfrmToolbar::FormShow()
+{
+    // The taskbar entry was hidden before the window was first mapped.
+    CurrentBar = 1;
+    // A settings file may hold fewer than three names: the designed ones fill in.
+    for (qsizetype i = StrHolder4.size(); i < 3; ++i)
+        StrHolder4.append(kDesignedBarNames[i]);
+    sbBar1->setToolTip(StrHolder4.at(0));
+    sbBar2->setToolTip(StrHolder4.at(1));
+    sbBar3->setToolTip(StrHolder4.at(2));
+    sbMenu->resize(40, sbMenu->height());
+    RxClock1->resize(64, 34);
+    DoRefreshButtons();
+    DoShrink();
+}
+
+void TfrmToolbar::DoRefreshButtons()
+{
+    ButtonCount = 0;
+    const QList<TSpeedButton*> buttons = pnlMain->findChildren<TSpeedButton*>(Qt::FindDirectChildrenOnly);
+    for (auto it = buttons.crbegin(); it != buttons.crend(); ++it) {
+        if ((*it)->Tag >= 0)
+            delete *it;
+    }
+    iconError_.clear();
+    const int count = static_cast<int>(CurrentList().size());
+    for (int i = 0; i < count; ++i)
+        DoCreateButton(i);
+    DoExpand();
+    ReportIconError();
+}
+
+void TfrmToolbar::DoCreateButton(int index)
+{
+    TSpeedButton* button = new TSpeedButton(pnlMain);
+    button->resize(34, 34);
+    button->move(kFirstButtonLeft + kButtonPitch * ButtonCount, 2);
+    button->setFlat(true);
+    button->Tag = index;
+
+    DefinitionFields fields;
+    DoParseString(index, fields);
+    const QString source = IconSourceOf(fields[IconFile], fields[CommandLine]);
+    try {
+        DoButtonGraphic(*button, source, IconNumberOf(fields[IconNum]));
+    } catch (const EDovraneError& error) {
+        // This button shows no picture; the rest of the bar is still built
+        // and the first such error is shown once the bar is complete.
+        if (iconError_.isNull())
+            iconError_ = error.Message();
+    }
+
+    button->setToolTip(fields[Title]);
+    button->setToolTipDuration(kTooltipMs);
+    connect(button, &TSpeedButton::clicked, this, [this, button] { Guarded([this, button] { RunButtonApp(button); }); });
+    connect(button, &TSpeedButton::mouseMoved, this, [this] { Guarded([this] { pnlMainMouseMove(); }); });
+    button->show();
+    ++ButtonCount;
+}
+
+void TfrmToolbar::ReportIconError()
+{
+    if (iconError_.isNull())
+        return;
+    // Shown from the event loop, so that a rebuild during start-up completes first.
+    QTimer::singleShot(0, this, [this, message = iconError_] { ShowApplicationError(services_.dialogs, message); });
+    iconError_.clear();
+}
+
+void TfrmToolbar::DoButtonGraphic(TSpeedButton& button, const QString& iconSource, int iconNumber)
+{
+    const std::optional<QImage> icon = ExtractFileIcon(services_.icons, iconSource, iconNumber);
+    if (!icon) {
+        button.setGlyph({});
+        return;
+    }
+    QImage glyph;
+    IconToBitmap(*icon, GlyphKeyColor, glyph, pnlMain->palette().color(QPalette::Button));
+    button.setGlyph(glyph);
+}
+
+void TfrmToolbar::sbBar1Click(TSpeedButton* sender)
+{
+    switch (sender->Tag) {
+    case -1: CurrentBar = 1; break;
+    case -2: CurrentBar = 2; break;
+    case -3: CurrentBar = 3; break;
+    default: break;
+    }
+    DoRefreshButtons();
+    DoExpand();
+}
+
+void TfrmToolbar::SetGeometryIfChanged(int width, int height)
+{
+    // Runs on every pointer movement: an unchanged geometry sends nothing to
+    // the window system.
+    if (geometry() != QRect(0, 0, width, height))
+        setGeometry(0, 0, width, height);
+}
+
+void TfrmToolbar::resizeEvent(QResizeEvent* event)
+{
+    pnlMain->setGeometry(rect());
+    QWidget::resizeEvent(event);
+}
+
+void TfrmToolbar::DoShrink()
+{
+    Timer1.stop();
+    SetGeometryIfChanged(1, 1);
+    RxClock1->setRunning(false);
+}
+
+void TfrmToolbar::DoExpand()
+{
+    const int width = kButtonPitch * ButtonCount + kFixedWidth;
+    if (RxClock1->x() != width - 66)
+        RxClock1->move(width - 66, RxClock1->y());
+    SetGeometryIfChanged(width, kBarHeight);
+    RxClock1->setRunning(true);
+    BringToFront();
+}
+
+void TfrmToolbar::BringToFront()
+{
+    QWidget* window = QApplication::activeModalWidget();
+    if (!window)
+        window = this;
+    if (!window->isVisible() || !window->isEnabled() || window->isActiveWindow())
+        return;
+    window->raise();
+    window->activateWindow();
+}
+
+void TfrmToolbar::pnlMainMouseMove()
+{
+    MouseSeen = true;
+    if (!Timer1.isActive())
+        Timer1.start();  // a running timer keeps its period
+    DoExpand();
+}
+
+void TfrmToolbar::Timer1Timer()
+{
+    if (MouseSeen)
+        MouseSeen = false;
+    else
+        DoShrink();
+}
+
+void TfrmToolbar::AppEvents1Deactivate()
+{
+    DoShrink();
+}
+
+void TfrmToolbar::RunButtonApp(TSpeedButton* sender)
+{
+    DefinitionFields fields;
+    DoParseString(sender->Tag, fields);
+    Launcher1.ProgramName = fields[CommandLine];
+    Launcher1.Parameters = fields[Parameters];
+    Launcher1.StartDir = fields[StartIn];
+    Launcher1.Launch();
+    DoShrink();  // only reached when the launch succeeded
+}
+
+void TfrmToolbar::miCustomizeClick()
+{
+    QStringList list = CurrentList();
+    CustomizeBar(services_, list);
+    CurrentList() = list;
+    DoRefreshButtons();
+    DoShrink();
+}
+
+void TfrmToolbar::miSetBarNamesClick()
+{
+    QString name1 = StrHolder4.at(0);
+    QString name2 = StrHolder4.at(1);
+    QString name3 = StrHolder4.at(2);
+    EditBarNames(services_, name1, name2, name3);
+    if (name1.isEmpty())
+        return;  // cancelled
+    StrHolder4[0] = name1;
+    sbBar1->setToolTip(name1);
+    StrHolder4[1] = name2;
+    sbBar2->setToolTip(name2);
+    StrHolder4[2] = name3;
+    sbBar3->setToolTip(name3);
+}
+
+void TfrmToolbar::miRunClick()
+{
+    DoShrink();
+    ShowRunner(services_);
+}
+
+void TfrmToolbar::miAboutClick()
+{
+    ShowAbout(services_);
+}
+
+void TfrmToolbar::miExitClick()
+{
+    // Ends the event loops (an open modal dialog ends as if cancelled); the
+    // window's destruction then saves the settings and removes the tray icon.
+    QCoreApplication::quit();
+}
+
+void TfrmToolbar::CloseQuery()
+{
+    FormStorage1.CloseQuery();
+}
+
+QList<TSpeedButton*> TfrmToolbar::ProgramButtons() const
+{
+    QList<TSpeedButton*> buttons;
+    for (TSpeedButton* button : pnlMain->findChildren<TSpeedButton*>(Qt::FindDirectChildrenOnly)) {
+        if (button->Tag >= 0)
+            buttons.append(button);
+    }
+    return buttons;
+}

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 
+class QGuiApplication;
 class QMenu;
 class QAction;
 class QSystemTrayIcon;
@@ -64,6 +65,7 @@ public:
     TFormStorage FormStorage1;
 
     QStringList& CurrentList();
+    const QStringList& CurrentList() const;
     void DoParseString(int index, DefinitionFields& fields) const;
 
     void FormCreate();
@@ -89,20 +91,27 @@ public:
     // saves the settings with Visible = 0 and allows it.
     void CloseQuery();
 
+    // Folds the bar when the program loses activation to another application.
+    void WatchApplication(QGuiApplication& application);
+
     // The program buttons now on the bar, left to right.
     QList<TSpeedButton*> ProgramButtons() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void CreateControls();
     void CreateMenu();
     void CreateTrayIcon();
     void SetGeometryIfChanged(int width, int height);
+    void BringToFront();
+    void ReportIconError();
     // Runs a handler the way every handler of the window runs: errors shown.
     template <class Handler> void Guarded(Handler&& handler);
 
     const Services& services_;
     bool shown_ = false;
+    QString iconError_;  // the first icon error of a rebuild
 };

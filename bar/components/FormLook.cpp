@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QApplication>
+#include <QProxyStyle>
 
 QFont FormFont(const QString& family, int pixelHeight)
 {
@@ -27,4 +29,24 @@ void SetFixedClientSizeCentred(QWidget& window, int width, int height)
         return;
     const QRect area = screen->availableGeometry();
     window.move(area.left() + (area.width() - width) / 2, area.top() + (area.height() - height) / 2);
+}
+
+namespace {
+
+class HintTimingStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_ToolTip_WakeUpDelay)
+            return 500;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+}  // namespace
+
+void UseProgramHintTiming(QApplication& application)
+{
+    application.setStyle(new HintTimingStyle);  // the application owns the style
 }

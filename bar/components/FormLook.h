@@ -17,3 +17,8 @@ QFont DialogFont();
 // Gives `window` a fixed client area of `width` x `height` and centres it on
 // the screen it will appear on.
 void SetFixedClientSizeCentred(QWidget& window, int width, int height);
+
+class QApplication;
+
+// Tooltips show once the pointer has rested 500 ms on a control.
+void UseProgramHintTiming(QApplication& application);
