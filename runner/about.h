@@ -1,4 +1,64 @@
 #pragma once
+// The About box: the program's name, icon and version, and a link to its home
+// page.
+
+#include "Launcher.h"
+
+#include <QDialog>
+#include <QLabel>
+
+class QPushButton;
 struct Services;
-// Shows the About box modally and destroys it afterwards.
+
+// The home page: the link's caption and the address it opens.
+extern const char* const kDovraneHomePage;
+
+// A label drawn in the recessed style: the text once one pixel down and right
+// in the highlight colour, once one pixel up and left in the shadow colour,
+// then in place in black.
+class TRzLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A label that reports a click of the left mouse button on it.
+class TLinkLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+class TfrmHelpAbout : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmHelpAbout(const Services& services, QWidget* parent = nullptr);
+
+    QLabel* Image1 = nullptr;
+    TRzLabel* RzLabel1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    TLinkLabel* Label3 = nullptr;
+    QPushButton* btnOK = nullptr;
+    TRzLauncher RzLauncher1;
+
+    void Label3Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    const Services& services_;
+};
+
+// Creates an About box without a parent, shows it modally and destroys it.
 void ShowAbout(const Services& services);

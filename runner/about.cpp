@@ -1,0 +1,127 @@
+#include "about.h"
+
+#include "ErrorDisplay.h"
+#include "FormLook.h"
+#include "Services.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <memory>
+
+const char* const kDovraneHomePage = DOVRANE_HOME_PAGE;
+
+namespace {
+
+const QString kArial = QStringLiteral("Arial");
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, const QRect& geometry)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setGeometry(geometry);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    return label;
+}
+
+}  // namespace
+
+void TRzLabel::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    painter.setFont(font());
+    const QRect area = contentsRect();
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawText(area.translated(1, 1), flags, text());
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawText(area.translated(-1, -1), flags, text());
+    painter.setPen(Qt::black);
+    painter.drawText(area, flags, text());
+}
+
+void TLinkLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+TfrmHelpAbout::TfrmHelpAbout(const Services& services, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      RzLauncher1(services.shell),
+      services_(services)
+{
+    setObjectName(QStringLiteral("frmHelpAbout"));
+    setWindowTitle(QStringLiteral("About Dovrane"));
+    setFont(FormFont(kArial, 11));
+    SetFixedClientSizeCentred(*this, 254, 207);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(42, 8, 32, 32);
+    const QPixmap icon(QStringLiteral(":/images/dovrane.png"));
+    if (!icon.isNull())  // without the picture the place stays empty
+        Image1->setPixmap(icon.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+
+    RzLabel1 = new TRzLabel(QStringLiteral("Dovrane"), this);
+    RzLabel1->setObjectName(QStringLiteral("RzLabel1"));
+    RzLabel1->setGeometry(90, 12, 121, 25);
+    RzLabel1->setFont(FormFont(kArial, 21));
+
+    Label1 = MakeLabel(this, "Label1", QStringLiteral("Version " DOVRANE_VERSION), {80, 40, 89, 14});
+    Label2 = MakeLabel(this, "Label2",
+                       QStringLiteral("Dovrane contributors\nA program launcher\nFree software"), {48, 64, 153, 49});
+    Label2->setWordWrap(true);
+
+    Label3 = new TLinkLabel(QString::fromUtf8(kDovraneHomePage), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setTextFormat(Qt::PlainText);
+    Label3->setGeometry(32, 128, 185, 20);
+    Label3->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QFont linkFont = FormFont(kArial, 13);
+    linkFont.setUnderline(true);
+    Label3->setFont(linkFont);
+    QPalette linkPalette = Label3->palette();
+    linkPalette.setColor(QPalette::WindowText, Qt::blue);
+    Label3->setPalette(linkPalette);
+    Label3->setCursor(Qt::UpArrowCursor);
+    Label3->setAccessibleDescription(QStringLiteral("Dovrane's home page"));
+
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setGeometry(88, 168, 75, 25);
+    btnOK->setDefault(true);
+
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Label3, &TLinkLabel::clicked, this, [this] { RunHandler(services_.dialogs, [this] { Label3Click(); }); });
+}
+
+void TfrmHelpAbout::Label3Click()
+{
+    RzLauncher1.ProgramName = QString::fromUtf8(kDovraneHomePage);
+    RzLauncher1.Launch();  // on failure the box stays open
+    setResult(QDialog::Accepted);
+    QCoreApplication::processEvents();
+    close();
+}
+
+void TfrmHelpAbout::keyPressEvent(QKeyEvent* event)
+{
+    // The box has no cancel button, so Escape does nothing.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void ShowAbout(const Services& services)
+{
+    const auto dialog = std::make_unique<TfrmHelpAbout>(services);
+    dialog->exec();
+}
