@@ -1,0 +1,100 @@
+#include "ProgramDefinition.h"
+
+#include <QTest>
+
+class TestDefinitions : public QObject {
+    Q_OBJECT
+private slots:
+    void split_data();
+    void split();
+    void buildThenSplitGivesTheFieldsBack();
+    void iconNumber_data();
+    void iconNumber();
+    void iconSource_data();
+    void iconSource();
+};
+
+void TestDefinitions::split_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("fields");
+    QTest::newRow("six values") << "Editor|notepad.exe||C:\\Temp||0|"
+                                << QStringList{"Editor", "notepad.exe", "", "C:\\Temp", "", "0"};
+    QTest::newRow("more than six separators") << "a|b|c|d|e|f|g|h|" << QStringList{"a", "b", "c", "d", "e", "f"};
+    QTest::newRow("last value not closed") << "a|b|c|d|e|12" << QStringList{"a", "b", "c", "d", "e", ""};
+    QTest::newRow("fewer separators") << "a|b|tail" << QStringList{"a", "b", "", "", "", ""};
+    QTest::newRow("no separator") << "just text" << QStringList{"", "", "", "", "", ""};
+    QTest::newRow("empty line") << "" << QStringList{"", "", "", "", "", ""};
+    QTest::newRow("two in a row") << "a||c|d|e|f|" << QStringList{"a", "", "c", "d", "e", "f"};
+    QTest::newRow("value holding a bar shifts the rest") << "Ti|tle|cmd|p|s|i|0|"
+                                                         << QStringList{"Ti", "tle", "cmd", "p", "s", "i"};
+    QTest::newRow("blanks are kept") << " a | b |||| " << QStringList{" a ", " b ", "", "", "", ""};
+}
+
+void TestDefinitions::split()
+{
+    QFETCH(QString, line);
+    QFETCH(QStringList, fields);
+    const DefinitionFields got = SplitDefinition(line);
+    QCOMPARE(QStringList(got.begin(), got.end()), fields);
+}
+
+void TestDefinitions::buildThenSplitGivesTheFieldsBack()
+{
+    const DefinitionFields fields{"Notepad", "/usr/bin/gedit", "-s \"a b\"", "/tmp/", "", "3"};
+    const QString line = BuildDefinition(fields);
+    QCOMPARE(line, QStringLiteral("Notepad|/usr/bin/gedit|-s \"a b\"|/tmp/||3|"));
+    QCOMPARE(line.count(u'|'), 6);
+    QCOMPARE(SplitDefinition(line), fields);
+}
+
+void TestDefinitions::iconNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("number");
+    QTest::newRow("plain") << "12" << 12;
+    QTest::newRow("blank before") << " 12" << 12;
+    QTest::newRow("blank after") << "12 " << 0;
+    QTest::newRow("negative") << "-3" << -3;
+    QTest::newRow("plus") << "+7" << 7;
+    QTest::newRow("hex") << "$1A" << 26;
+    QTest::newRow("hex all ones") << "$FFFFFFFF" << -1;
+    QTest::newRow("hex too big") << "$100000000" << 0;
+    QTest::newRow("hex with sign") << "$-1" << 0;
+    QTest::newRow("hex with 0x") << "$0x1A" << 0;
+    QTest::newRow("letters") << "abc" << 0;
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("sign only") << "-" << 0;
+    QTest::newRow("int max") << "2147483647" << 2147483647;
+    QTest::newRow("above int max") << "2147483648" << 0;
+    QTest::newRow("int min") << "-2147483648" << int(-2147483647 - 1);
+    QTest::newRow("digits then letter") << "4x" << 0;
+}
+
+void TestDefinitions::iconNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(int, number);
+    QCOMPARE(IconNumberOf(text), number);
+}
+
+void TestDefinitions::iconSource_data()
+{
+    QTest::addColumn<QString>("iconFile");
+    QTest::addColumn<QString>("commandLine");
+    QTest::addColumn<QString>("source");
+    QTest::newRow("icon file given") << "/icons/a.png" << "/bin/ls" << "/icons/a.png";
+    QTest::newRow("empty icon file") << "" << "/bin/ls" << "/bin/ls";
+    QTest::newRow("blanks are not empty") << "  " << "/bin/ls" << "  ";
+}
+
+void TestDefinitions::iconSource()
+{
+    QFETCH(QString, iconFile);
+    QFETCH(QString, commandLine);
+    QFETCH(QString, source);
+    QCOMPARE(IconSourceOf(iconFile, commandLine), source);
+}
+
+QTEST_APPLESS_MAIN(TestDefinitions)
+#include "test_definitions.moc"

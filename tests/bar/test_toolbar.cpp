@@ -1,0 +1,367 @@
+// The bar window with fake desktop services: start-up, buttons, bar switching,
+// folding and revealing, launching from a button.
+
+#include "Clock.h"
+#include "Fakes.h"
+#include "Main.h"
+#include "SpeedButton.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QEnterEvent>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+QString Definition(const QString& title, const QString& command, const QString& iconFile = {})
+{
+    return BuildDefinition({title, command, QString(), QString(), iconFile, QStringLiteral("0")});
+}
+
+QStringList Lefts(const QList<TSpeedButton*>& buttons)
+{
+    QStringList lefts;
+    for (const TSpeedButton* b : buttons)
+        lefts.append(QString::number(b->x()));
+    return lefts;
+}
+
+QList<int> Tags(const QList<TSpeedButton*>& buttons)
+{
+    QList<int> tags;
+    for (const TSpeedButton* b : buttons)
+        tags.append(b->Tag);
+    return tags;
+}
+
+// Closes the next modal dialog as cancelled, once it is shown.
+void CancelNextDialog()
+{
+    QTimer::singleShot(0, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+        else
+            CancelNextDialog();
+    });
+}
+
+}  // namespace
+
+class TestToolbar : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void startsFoldedAtTheCorner();
+    void firstBuildUsesTheRestoredLists();
+    void shortBarNameListIsCompleted();
+    void openWidthAndClock_data();
+    void openWidthAndClock();
+    void enteringThePixelOpensTheBar();
+    void selectorsSwitchBars();
+    void clickOnTheDownSelectorRebuildsTheSameButtons();
+    void buttonTooltipAndIconSource();
+    void shrinkOnFoldedBarChangesNothing();
+    void deactivationFolds();
+    void foldsTwoSecondsAfterOneMovement();
+    void foldsOneToTwoSecondsAfterTheLastMovement();
+    void launchSuccessFolds();
+    void launchFailureShowsTheBoxAndKeepsTheBarOpen();
+    void longParametersArriveWhole();
+    void iconErrorAtStartUpStillBuildsTheWholeBar();
+    void customizeCancelledKeepsTheListButRebuildsAndFolds();
+    void aboutDoesNotFold();
+
+private:
+    std::unique_ptr<FakeServices> fakes;
+    std::unique_ptr<TfrmToolbar> bar;
+
+    TfrmToolbar& StartBar()
+    {
+        bar = std::make_unique<TfrmToolbar>(fakes->services);
+        bar->show();
+        return *bar;
+    }
+};
+
+void TestToolbar::init()
+{
+    fakes = std::make_unique<FakeServices>();
+}
+
+void TestToolbar::cleanup()
+{
+    bar.reset();
+    fakes.reset();
+}
+
+void TestToolbar::startsFoldedAtTheCorner()
+{
+    TfrmToolbar& b = StartBar();
+    QCOMPARE(b.geometry(), QRect(0, 0, 1, 1));
+    QVERIFY(!b.Timer1.isActive());
+    QCOMPARE(b.CurrentBar, 1);
+    QCOMPARE(fakes->screen.preparedBars, QList<QWidget*>{&b});
+    QVERIFY(b.windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(b.windowFlags() & Qt::FramelessWindowHint);
+    // The placeholder is gone; the fixed controls remain.
+    QVERIFY(!b.pnlMain->findChild<TSpeedButton*>(QStringLiteral("sbTest")));
+    QVERIFY(b.ProgramButtons().isEmpty());
+    QCOMPARE(b.pnlMain->findChildren<TSpeedButton*>(Qt::FindDirectChildrenOnly).size(), 4);
+    QVERIFY(b.sbBar1->isChecked());
+    QVERIFY(!b.RxClock1->isRunning());
+}
+
+void TestToolbar::firstBuildUsesTheRestoredLists()
+{
+    fakes->profile.document = IniDocument::Parse(
+        "[Buttons.StrHolder1_Strings]\nCount=2\nItem0=A|/bin/a||||0|\nItem1=B|/bin/b||||0|\n"
+        "[Buttons.StrHolder4_Strings]\nCount=3\nItem0=Work\nItem1=Play\nItem2=Misc\n");
+    TfrmToolbar& b = StartBar();
+    QCOMPARE(b.ButtonCount, 2);
+    QCOMPARE(b.ProgramButtons().size(), 2);
+    QCOMPARE(b.sbBar2->toolTip(), QStringLiteral("Play"));
+    QCOMPARE(b.geometry(), QRect(0, 0, 1, 1));
+}
+
+void TestToolbar::shortBarNameListIsCompleted()
+{
+    fakes->profile.document = IniDocument::Parse("[Buttons.StrHolder4_Strings]\nCount=2\nItem0=One\nItem1=Two\n");
+    TfrmToolbar& b = StartBar();
+    QCOMPARE(b.StrHolder4, (QStringList{"One", "Two", "Bar 3"}));
+    QCOMPARE(b.sbBar3->toolTip(), QStringLiteral("Bar 3"));
+}
+
+void TestToolbar::openWidthAndClock_data()
+{
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("width");
+    QTest::newRow("empty bar") << 0 << 116;
+    QTest::newRow("one button") << 1 << 152;
+    QTest::newRow("five buttons") << 5 << 296;
+}
+
+void TestToolbar::openWidthAndClock()
+{
+    QFETCH(int, buttons);
+    QFETCH(int, width);
+    TfrmToolbar& b = StartBar();
+    for (int i = 0; i < buttons; ++i)
+        b.StrHolder1.append(Definition(QStringLiteral("P%1").arg(i), QStringLiteral("/bin/true")));
+    b.DoRefreshButtons();
+    b.DoShrink();
+    b.pnlMainMouseMove();
+    QCOMPARE(b.geometry(), QRect(0, 0, width, 38));
+    QCOMPARE(b.pnlMain->geometry(), QRect(0, 0, width, 38));
+    QCOMPARE(b.RxClock1->geometry(), QRect(width - 66, 2, 64, 34));
+    QVERIFY(b.RxClock1->isRunning());
+    QVERIFY(b.Timer1.isActive());
+    QVERIFY(b.MouseSeen);
+}
+
+void TestToolbar::enteringThePixelOpensTheBar()
+{
+    TfrmToolbar& b = StartBar();
+    // Coming back to the same pixel brings only an Enter event.
+    QEnterEvent enter(QPointF(0, 0), QPointF(0, 0), QPointF(0, 0));
+    QApplication::sendEvent(b.pnlMain, &enter);
+    QCOMPARE(b.geometry(), QRect(0, 0, 116, 38));
+    QVERIFY(b.Timer1.isActive());
+}
+
+void TestToolbar::selectorsSwitchBars()
+{
+    TfrmToolbar& b = StartBar();
+    b.StrHolder1 = QStringList{Definition("One", "/bin/one")};
+    b.StrHolder2 = QStringList{Definition("A", "/bin/a"), Definition("B", "/bin/b"), Definition("C", "/bin/c")};
+    b.pnlMainMouseMove();
+    const bool timerBefore = b.Timer1.isActive();
+    QTest::mouseClick(b.sbBar2, Qt::LeftButton);
+    QCOMPARE(b.CurrentBar, 2);
+    QVERIFY(b.sbBar2->isChecked());
+    QVERIFY(!b.sbBar1->isChecked());
+    QCOMPARE(Lefts(b.ProgramButtons()), (QStringList{"45", "81", "117"}));
+    QCOMPARE(Tags(b.ProgramButtons()), (QList<int>{0, 1, 2}));
+    QCOMPARE(b.ProgramButtons().at(1)->toolTip(), QStringLiteral("B"));
+    QCOMPARE(b.width(), 116 + 3 * 36);
+    QCOMPARE(b.Timer1.isActive(), timerBefore);
+
+    QTest::mouseClick(b.sbBar1, Qt::LeftButton);
+    QCOMPARE(b.CurrentBar, 1);
+    QCOMPARE(b.ProgramButtons().size(), 1);
+    QCOMPARE(b.ProgramButtons().front()->toolTip(), QStringLiteral("One"));
+    QCOMPARE(b.width(), 152);
+    QCOMPARE(b.StrHolder2.size(), 3);
+}
+
+void TestToolbar::clickOnTheDownSelectorRebuildsTheSameButtons()
+{
+    TfrmToolbar& b = StartBar();
+    b.StrHolder1 = QStringList{Definition("One", "/bin/one"), Definition("Two", "/bin/two")};
+    QTest::mouseClick(b.sbBar1, Qt::LeftButton);
+    QVERIFY(b.sbBar1->isChecked());
+    QCOMPARE(b.CurrentBar, 1);
+    QCOMPARE(Tags(b.ProgramButtons()), (QList<int>{0, 1}));
+    QCOMPARE(b.ButtonCount, 2);
+}
+
+void TestToolbar::buttonTooltipAndIconSource()
+{
+    const QImage red = FakeIconService::SolidIcon(0xFFFF0000);
+    fakes->icons.icons.insert(QStringLiteral("/bin/cmd"), {red});
+    fakes->icons.icons.insert(QStringLiteral("/icons/x.png"), {red});
+    TfrmToolbar& b = StartBar();
+    b.StrHolder1 = QStringList{Definition(QString(), "/bin/cmd"), Definition("Titled", "/bin/other", "/icons/x.png")};
+    fakes->icons.asked.clear();
+    b.DoRefreshButtons();
+    const auto buttons = b.ProgramButtons();
+    QVERIFY(buttons.at(0)->toolTip().isEmpty());
+    QCOMPARE(buttons.at(1)->toolTip(), QStringLiteral("Titled"));
+    QVERIFY(fakes->icons.asked.contains(QStringLiteral("/bin/cmd")));
+    QVERIFY(fakes->icons.asked.contains(QStringLiteral("/icons/x.png")));
+    QVERIFY(!fakes->icons.asked.contains(QStringLiteral("/bin/other")));
+    QVERIFY(!buttons.at(0)->glyph().isNull());
+    QCOMPARE(buttons.at(0)->size(), QSize(34, 34));
+}
+
+void TestToolbar::shrinkOnFoldedBarChangesNothing()
+{
+    TfrmToolbar& b = StartBar();
+    b.DoShrink();
+    QCOMPARE(b.geometry(), QRect(0, 0, 1, 1));
+    QVERIFY(!b.Timer1.isActive());
+}
+
+void TestToolbar::deactivationFolds()
+{
+    TfrmToolbar& b = StartBar();
+    b.pnlMainMouseMove();
+    QCOMPARE(b.height(), 38);
+    b.AppEvents1Deactivate();
+    QCOMPARE(b.geometry(), QRect(0, 0, 1, 1));
+    QVERIFY(!b.Timer1.isActive());
+}
+
+void TestToolbar::foldsTwoSecondsAfterOneMovement()
+{
+    TfrmToolbar& b = StartBar();
+    QElapsedTimer clock;
+    b.pnlMainMouseMove();
+    clock.start();
+    QTRY_COMPARE_WITH_TIMEOUT(b.width(), 1, 4000);
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY2(elapsed >= 1900, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed <= 3000, qPrintable(QString::number(elapsed)));
+}
+
+void TestToolbar::foldsOneToTwoSecondsAfterTheLastMovement()
+{
+    TfrmToolbar& b = StartBar();
+    QElapsedTimer clock;
+    clock.start();
+    // Keep moving for 1.3 s: the bar must stay open meanwhile.
+    while (clock.elapsed() < 1300) {
+        b.pnlMainMouseMove();
+        QTest::qWait(100);
+        QCOMPARE(b.height(), 38);
+    }
+    b.pnlMainMouseMove();
+    QElapsedTimer sinceLast;
+    sinceLast.start();
+    QTRY_COMPARE_WITH_TIMEOUT(b.width(), 1, 4000);
+    const qint64 elapsed = sinceLast.elapsed();
+    QVERIFY2(elapsed >= 900, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed <= 2600, qPrintable(QString::number(elapsed)));
+}
+
+void TestToolbar::launchSuccessFolds()
+{
+    TfrmToolbar& b = StartBar();
+    b.StrHolder1 = QStringList{BuildDefinition({"Calc", "/usr/bin/calc", "-x 1", "/tmp/work", "", "0"})};
+    b.DoRefreshButtons();
+    QCOMPARE(b.width(), 152);
+    QTest::mouseClick(b.ProgramButtons().front(), Qt::LeftButton);
+    QCOMPARE(fakes->shell.requests.size(), 1);
+    const ShellRequest request = fakes->shell.requests.front();
+    QCOMPARE(request.file, QStringLiteral("/usr/bin/calc"));
+    QCOMPARE(request.parameters, QStringLiteral("-x 1"));
+    QCOMPARE(request.directory, QStringLiteral("/tmp/work"));
+    QCOMPARE(request.showCommand, 1);
+    QCOMPARE(b.geometry(), QRect(0, 0, 1, 1));
+    QVERIFY(fakes->dialogs.messages.isEmpty());
+}
+
+void TestToolbar::launchFailureShowsTheBoxAndKeepsTheBarOpen()
+{
+    TfrmToolbar& b = StartBar();
+    fakes->shell.result = {false, 2};
+    b.StrHolder1 = QStringList{Definition("Missing", "/no/such/program")};
+    b.DoRefreshButtons();
+    QTest::mouseClick(b.ProgramButtons().front(), Qt::LeftButton);
+    QCOMPARE(fakes->dialogs.messages.size(), 1);
+    const MessageRequest box = fakes->dialogs.messages.front().request;
+    QCOMPARE(box.caption, QStringLiteral("Dovrane"));
+    QCOMPARE(box.text, QStringLiteral("File was not found."));
+    QCOMPARE(box.icon, MessageIcon::Error);
+    QCOMPARE(box.buttons, MessageButtons::Ok);
+    QCOMPARE(b.height(), 38);
+}
+
+void TestToolbar::longParametersArriveWhole()
+{
+    TfrmToolbar& b = StartBar();
+    const QString parameters(300, u'p');
+    const QString program = QStringLiteral("/opt/") + QString(280, u'd') + QStringLiteral("/tool");
+    b.StrHolder1 = QStringList{BuildDefinition({"Long", program, parameters, "", "", "0"})};
+    b.DoRefreshButtons();
+    QTest::mouseClick(b.ProgramButtons().front(), Qt::LeftButton);
+    QCOMPARE(fakes->shell.requests.size(), 1);
+    QCOMPARE(fakes->shell.requests.front().parameters, parameters);
+    QCOMPARE(fakes->shell.requests.front().file, program);
+}
+
+void TestToolbar::iconErrorAtStartUpStillBuildsTheWholeBar()
+{
+    fakes->icons.notIconFiles = QStringList{QStringLiteral("/bad/file")};
+    fakes->profile.document = IniDocument::Parse(
+        "[Buttons.StrHolder1_Strings]\nCount=3\nItem0=A|/bin/a||||0|\nItem1=B|/bad/file||||0|\nItem2=C|/bin/c||||0|\n");
+    TfrmToolbar& b = StartBar();
+    QCOMPARE(b.ProgramButtons().size(), 3);
+    QVERIFY(b.ProgramButtons().at(1)->glyph().isNull());
+    QCOMPARE(b.geometry(), QRect(0, 0, 1, 1));
+    QTRY_COMPARE(fakes->dialogs.messages.size(), 1);
+    QCOMPARE(fakes->dialogs.messages.front().request.text,
+             QStringLiteral("File specified is not an executable file, dynamic-link library, or icon file."));
+    QTest::qWait(50);
+    QCOMPARE(fakes->dialogs.messages.size(), 1);
+}
+
+void TestToolbar::customizeCancelledKeepsTheListButRebuildsAndFolds()
+{
+    TfrmToolbar& b = StartBar();
+    const QStringList list{Definition("A", "/bin/a"), Definition("B", "/bin/b")};
+    b.StrHolder1 = list;
+    b.pnlMainMouseMove();
+    QCOMPARE(b.ProgramButtons().size(), 0);  // not rebuilt yet
+    CancelNextDialog();
+    b.miCustomizeClick();
+    QCOMPARE(b.StrHolder1, list);
+    QCOMPARE(b.ProgramButtons().size(), 2);
+    QCOMPARE(b.geometry(), QRect(0, 0, 1, 1));
+}
+
+void TestToolbar::aboutDoesNotFold()
+{
+    TfrmToolbar& b = StartBar();
+    b.pnlMainMouseMove();
+    CancelNextDialog();
+    b.miAboutClick();
+    QCOMPARE(b.height(), 38);
+    QVERIFY(b.Timer1.isActive());
+}
+
+QTEST_MAIN(TestToolbar)
+#include "test_toolbar.moc"
