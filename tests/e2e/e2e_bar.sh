@@ -1,0 +1,41 @@
+# The bar starts folded at the corner, opens when the pointer touches the
+# pixel, folds by itself, and folds when another application is activated.
+source "$(dirname "$0")/lib.sh"
+
+start_x
+start_dovrane
+wait_geometry "0 0 1 1"
+visible=$(xdotool search --onlyvisible --pid "$DOVRANE_PID" | wc -l)
+[ "$visible" -eq 1 ] || fail "expected one visible window, found $visible"
+xprop -id "$BAR" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR || fail "the bar would get a taskbar entry"
+xprop -id "$BAR" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_PAGER || fail "the bar would show in a pager"
+
+# Touching the pixel opens the bar; it folds again without further movement.
+xdotool mousemove 0 0
+wait_geometry "0 0 116 38" 2
+opened=$(date +%s%N)
+screenshot open
+wait_geometry "0 0 1 1" 4
+folded_ms=$(( ($(date +%s%N) - opened) / 1000000 ))
+log "folded ${folded_ms} ms after opening"
+[ "$folded_ms" -ge 1500 ] && [ "$folded_ms" -le 3000 ] || fail "folded after ${folded_ms} ms"
+
+# Leaving the pixel and coming back opens it again.
+xdotool mousemove 500 500
+sleep 0.1
+xdotool mousemove 0 0
+wait_geometry "0 0 116 38" 2
+
+# Activating another application's window folds it at once.
+xmessage -geometry 300x80+400+300 "another application" &
+PIDS+=($!)
+other=
+for i in $(seq 100); do other=$(xdotool search --onlyvisible --name '^xmessage$' 2>/dev/null | head -n1 || true); [ -n "$other" ] && break; sleep 0.05; done
+[ -n "$other" ] || fail "xmessage did not appear"
+xdotool mousemove 0 0
+sleep 0.05
+xdotool mousemove 1 1
+wait_geometry "0 0 116 38" 2
+xdotool windowactivate "$other"
+wait_geometry "0 0 1 1" 1
+log "passed"

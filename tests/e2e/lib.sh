@@ -1,0 +1,146 @@
+# Shared steps of the end-to-end tests. Each test starts its own X server,
+# window manager and program, and ends them by their process ids.
+set -euo pipefail
+
+DOVRANE=${1:?usage: $0 path/to/dovrane}
+E2E_NAME=$(basename "$0" .sh)
+WORK=$(mktemp -d /tmp/dovrane-e2e.XXXXXX)
+ARTIFACTS=${E2E_ARTIFACTS:-$WORK/artifacts}
+mkdir -p "$ARTIFACTS" "$WORK/config" "$WORK/data" "$WORK/home" "$WORK/runtime"
+chmod 700 "$WORK/runtime"
+PIDS=()
+
+export HOME=$WORK/home
+export XDG_CONFIG_HOME=$WORK/config
+export XDG_DATA_HOME=$WORK/data
+export XDG_RUNTIME_DIR=$WORK/runtime
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY SESSION_MANAGER
+SETTINGS=$XDG_CONFIG_HOME/Dovrane.ini
+DOVRANE_PID=
+
+log() { printf '[%s] %s\n' "$E2E_NAME" "$*" >&2; }
+fail() {
+  log "FAIL: $*"
+  screenshot "failure" || true
+  exit 1
+}
+
+cleanup() {
+  local pid
+  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+start_x() {
+  local fd_file=$WORK/display
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" 2>"$WORK/xvfb.log" &
+  PIDS+=($!)
+  local i
+  for i in $(seq 100); do [ -s "$fd_file" ] && break; sleep 0.05; done
+  [ -s "$fd_file" ] || fail "Xvfb did not start"
+  export DISPLAY=:$(head -n1 "$fd_file")
+  openbox --sm-disable --config-file /dev/null >"$WORK/openbox.log" 2>&1 &
+  PIDS+=($!)
+  for i in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
+  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
+}
+
+start_tray() {
+  trayer --edge bottom --align right --widthtype pixel --width 120 --heighttype pixel --height 24 \
+    --SetDockType true --transparent false >"$WORK/trayer.log" 2>&1 &
+  PIDS+=($!)
+  local i
+  for i in $(seq 100); do
+    [ -n "$(xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*' || true)" ] && xdotool search --class trayer >/dev/null 2>&1 && break
+    sleep 0.05
+  done
+}
+
+start_dovrane() {
+  "$DOVRANE" >"$WORK/dovrane.log" 2>&1 &
+  DOVRANE_PID=$!
+  PIDS+=($DOVRANE_PID)
+  BAR=
+  local i
+  for i in $(seq 200); do
+    BAR=$(xdotool search --onlyvisible --pid "$DOVRANE_PID" --name '^Dovrane$' 2>/dev/null | head -n1 || true)
+    [ -n "$BAR" ] && break
+    sleep 0.05
+  done
+  [ -n "$BAR" ] || fail "no visible Dovrane window"
+}
+
+# "X Y W H" of a window, in root coordinates.
+geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
+}
+
+# Waits up to $2 seconds for the bar's geometry to become $1 ("X Y W H").
+wait_geometry() {
+  local want=$1 seconds=${2:-3} i
+  for i in $(seq $((seconds * 20))); do
+    [ "$(geometry "$BAR")" = "$want" ] && return 0
+    sleep 0.05
+  done
+  fail "bar geometry is '$(geometry "$BAR")', expected '$want'"
+}
+
+# The visible windows of the program other than the bar (dialogs, boxes).
+other_windows() {
+  xdotool search --onlyvisible --pid "$DOVRANE_PID" 2>/dev/null | grep -v -x "$BAR" || true
+}
+
+# Waits for a visible window of the program titled $1 other than the bar.
+wait_window() {
+  local title=$1 i w
+  for i in $(seq 100); do
+    for w in $(xdotool search --onlyvisible --pid "$DOVRANE_PID" --name "^${title}\$" 2>/dev/null || true); do
+      [ "$w" != "$BAR" ] && { echo "$w"; return 0; }
+    done
+    sleep 0.05
+  done
+  fail "no window titled '$title'"
+}
+
+wait_file() {
+  local file=$1 seconds=${2:-5} i
+  for i in $(seq $((seconds * 20))); do [ -s "$file" ] && return 0; sleep 0.05; done
+  fail "file $file was not written"
+}
+
+wait_exit() {
+  local pid=$1 seconds=${2:-5} i
+  for i in $(seq $((seconds * 20))); do kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }; sleep 0.05; done
+  fail "process $pid did not end"
+}
+
+screenshot() {
+  import -window root "$ARTIFACTS/$E2E_NAME-$1.png" 2>/dev/null
+}
+
+# Opens the bar and its command menu, then chooses an item by its mnemonic.
+choose_menu_item() {
+  local key=$1
+  xdotool mousemove 0 0
+  sleep 0.2
+  xdotool mousemove 20 12
+  xdotool mousedown 1
+  sleep 0.3
+  xdotool mouseup 1
+  xdotool key "$key"
+}
+
+# A program that records its arguments and working folder.
+make_recorder() {
+  local path=$1 record=$2
+  cat >"$path" <<SCRIPT
+#!/bin/sh
+{ pwd; for a in "\$@"; do printf '<%s>\n' "\$a"; done; } > "$record.tmp"
+mv "$record.tmp" "$record"
+SCRIPT
+  chmod +x "$path"
+}
