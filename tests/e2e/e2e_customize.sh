@@ -1,0 +1,32 @@
+# Customize from the menu: add a definition by typing a real program's path;
+# the new button shows on the bar, and after Exit in the settings file.
+source "$(dirname "$0")/lib.sh"
+
+make_recorder "$WORK/recorder" "$WORK/record"
+start_x
+start_dovrane
+choose_menu_item c
+customize=$(wait_window "Customize Dovrane")
+screenshot customize
+xdotool key --window "$customize" alt+a
+specs=$(wait_window "Program Specifications")
+xdotool type --delay 5 "Hello"
+xdotool key Tab
+xdotool type --delay 5 "$WORK/recorder"
+xdotool key Tab
+sleep 0.3
+screenshot program-specifications
+xdotool key Return
+for i in $(seq 60); do xdotool search --onlyvisible --name '^Program Specifications$' >/dev/null 2>&1 || break; sleep 0.05; done
+xdotool windowactivate --sync "$customize" key Return
+for i in $(seq 60); do [ -z "$(other_windows)" ] && break; sleep 0.05; done
+[ -z "$(other_windows)" ] || fail "the dialogs did not close"
+wait_geometry "0 0 1 1" 2
+xdotool mousemove 300 300
+xdotool mousemove 0 0
+wait_geometry "0 0 152 38" 2
+screenshot new-button
+choose_menu_item x
+wait_exit "$DOVRANE_PID"
+grep -q "^Item0=Hello|$WORK/recorder||" "$SETTINGS" || fail "definition not saved: $(cat "$SETTINGS")"
+log "passed"
