@@ -5,41 +5,97 @@
 // sections or keys counts, a value is trimmed of blanks at both ends and loses
 // one pair of enclosing quotes, and at most 1023 characters come back.
 // Writing quotes a value that begins and ends with the same quote character.
+//
+// The text is UTF-8. A byte-order mark, CRLF line endings, blank lines, ";"
+// comments and lines without "=" are read without harm and written back as
+// they were (with LF endings). The document keeps the file's bytes once and
+// describes each line by offsets into them, so its memory stays a small
+// multiple of the file's size whatever the file holds.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <vector>
 
 class IniDocument {
 public:
-    static constexpr int kValueBufferChars = 1024;  // at most 1023 characters are read
+    // A value is read into a buffer of this many characters, the last kept for
+    // the terminator: at most 1023 UTF-16 code units come back, and a cut
+    // never splits a surrogate pair.
+    static constexpr int kValueBufferChars = 1024;
+    // A text larger than this is no settings file: it parses as empty.
+    static constexpr qsizetype kMaxTextBytes = qsizetype(1) << 30;
 
     static IniDocument Parse(const QByteArray& utf8Text);
     QByteArray Serialize() const;  // UTF-8, LF line endings
 
     // Reads one value; `defaultValue` when the section or key is missing.
     QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
-    // Writes one value, adding the section and key when they are missing.
+    // Writes one value, adding the section and key when they are missing; an
+    // existing key keeps its place. A line break inside `value` becomes a
+    // blank, since a value is one line of the file.
     void WriteString(const QString& section, const QString& key, const QString& value);
-    // Removes a whole section with all its keys (nothing when it is missing).
+    // Removes a whole section with all its keys (every section of that name;
+    // nothing when it is missing).
     void EraseSection(const QString& section);
 
     bool HasSection(const QString& section) const;
     QStringList SectionNames() const;
+    // The names of the keys of `section` in file order, each name once.
+    QStringList KeyNames(const QString& section) const;
+
+    // The text a value is stored as: with one more pair of double quotes when
+    // it begins and ends with the same quote character.
+    static QString QuotedForWriting(const QString& value);
 
 private:
-    struct Line {            // one line of a section: a key, or text kept as it was
-        QString key;         // empty for a kept line (comment, blank, line without "=")
-        QString text;        // the raw value for a key, the whole line otherwise
+    // One line, as offsets into text_. A key line has a name before its first
+    // "="; any other line (comment, blank, garbage) is kept as it was.
+    struct Line {
+        qsizetype begin = 0;
+        std::int32_t length = 0;
+        std::int32_t equals = -1;  // offset of the first "=" in a key line; -1 otherwise
+        bool IsKey() const { return equals >= 0; }
     };
+
+    // Open-addressing table from a name to the first of its entries: the
+    // slots hold entry positions + 1 (0 marks an empty slot), the names are
+    // read from the document through the callers' accessor.
+    class NameIndex {
+    public:
+        template <class NameOf> int Find(QByteArrayView name, const NameOf& nameOf) const;
+        // Adds `position` unless an equal name is already there.
+        template <class NameOf> void Add(int position, const NameOf& nameOf);
+        void Clear() { slots_.clear(); used_ = 0; }
+
+    private:
+        template <class NameOf> void Grow(const NameOf& nameOf);
+        std::vector<std::uint32_t> slots_;
+        std::size_t used_ = 0;
+    };
+
     struct Section {
-        QString name;
+        Line header;
+        qsizetype nameBegin = 0;
+        std::int32_t nameLength = 0;
         std::vector<Line> lines;
+        NameIndex keys;
     };
+
+    QByteArray text_;             // the parsed bytes, then the text of every write
     std::vector<Line> preamble_;  // lines before the first section
     std::vector<Section> sections_;
+    NameIndex sectionIndex_;
 
-    const Section* FindSection(const QString& name) const;
-    Section* FindSection(const QString& name);
+    QByteArrayView View(qsizetype begin, qsizetype length) const;
+    QByteArrayView KeyName(const Line& line) const;
+    QByteArrayView RawValue(const Line& line) const;
+    QByteArrayView SectionName(const Section& section) const;
+    void AddLine(Section* section, const Line& line);
+    void IndexSections();
+    int FindSection(QByteArrayView name) const;  // -1 when missing
+    int FindKey(const Section& section, QByteArrayView name) const;
+    Line AppendText(const QByteArray& bytes, std::int32_t equals);
 };

@@ -1,0 +1,277 @@
+// The settings file on disk: where it lies, reading it whatever it is, and
+// replacing it in one step that either succeeds or leaves the old file whole.
+
+#include "LinuxProfileFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void WriteFileBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+int ModeOf(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return int(info.st_mode & 07777);
+}
+
+IniDocument SampleDocument()
+{
+    IniDocument doc;
+    doc.WriteString("Buttons.StrHolder1_Strings", "Count", "1");
+    doc.WriteString("Buttons.StrHolder1_Strings", "Item0", "Notepad|notepad||||0|");
+    return doc;
+}
+
+// Limits the size of files this process may write, as a full disk would.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // fail the write, do not kill the process
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+}  // namespace
+
+class TestLinuxProfileFile : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void defaultFolderFollowsXdg_data();
+    void defaultFolderFollowsXdg();
+    void missingFileLoadsEmptyAndFirstStoreCreatesIt();
+    void storeReplacesTheFileWhole();
+    void storeKeepsTheFilesMode();
+    void readsWhatAHandWrittenFileHolds();
+    void folderInPlaceOfTheFile();
+    void fileInPlaceOfTheFolder();
+    void fullDiskLeavesTheOldFile();
+    void tooLargeFileIsNeitherReadNorReplaced();
+    void unreadableFileIsNotReplaced();
+    void readOnlyFolder();
+    void symbolicLinkKeepsPointingAtItsFile();
+
+private:
+    QStringList FolderEntries() const
+    {
+        return QDir(dir_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString path_;
+};
+
+void TestLinuxProfileFile::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    path_ = dir_->filePath("Dovrane.ini");
+}
+
+void TestLinuxProfileFile::defaultFolderFollowsXdg_data()
+{
+    QTest::addColumn<bool>("set");
+    QTest::addColumn<QString>("configHome");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("set") << true << "/srv/user/conf" << "/srv/user/conf";
+    QTest::newRow("trailing slash") << true << "/srv/user/conf/" << "/srv/user/conf";
+    QTest::newRow("unset") << false << "" << "HOME/.config";
+    QTest::newRow("empty") << true << "" << "HOME/.config";
+    QTest::newRow("relative is ignored") << true << "conf" << "HOME/.config";
+}
+
+void TestLinuxProfileFile::defaultFolderFollowsXdg()
+{
+    QFETCH(bool, set);
+    QFETCH(QString, configHome);
+    QFETCH(QString, expected);
+    const QByteArray savedHome = qgetenv("HOME");
+    const bool hadConfigHome = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    const QByteArray savedConfigHome = qgetenv("XDG_CONFIG_HOME");
+
+    qputenv("HOME", dir_->path().toUtf8());
+    if (set)
+        qputenv("XDG_CONFIG_HOME", configHome.toUtf8());
+    else
+        qunsetenv("XDG_CONFIG_HOME");
+    const QString folder = LinuxProfileFile::DefaultFolder();
+
+    qputenv("HOME", savedHome);
+    if (hadConfigHome)
+        qputenv("XDG_CONFIG_HOME", savedConfigHome);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
+    QCOMPARE(folder, expected.replace("HOME", dir_->path()));
+}
+
+void TestLinuxProfileFile::missingFileLoadsEmptyAndFirstStoreCreatesIt()
+{
+    const QString folder = dir_->filePath("config/nested");
+    LinuxProfileFile profile(folder);
+    QCOMPARE(profile.FileName(), QStringLiteral("Dovrane.ini"));
+    QCOMPARE(profile.FilePath(), folder + "/Dovrane.ini");
+    QCOMPARE(profile.Load().SectionNames(), QStringList{});
+
+    QVERIFY(profile.Store(SampleDocument()));
+    QCOMPARE(FileBytes(profile.FilePath()),
+             QByteArray("[Buttons.StrHolder1_Strings]\nCount=1\nItem0=Notepad|notepad||||0|\n"));
+    QCOMPARE(ModeOf(profile.FilePath()), 0600);
+    QCOMPARE(profile.Load().ReadString("Buttons.StrHolder1_Strings", "Item0", "-"),
+             QStringLiteral("Notepad|notepad||||0|"));
+}
+
+void TestLinuxProfileFile::storeReplacesTheFileWhole()
+{
+    WriteFileBytes(path_, QByteArray(100000, 'x'));  // longer than what replaces it
+    LinuxProfileFile profile(dir_->path());
+    QVERIFY(profile.Store(SampleDocument()));
+    QCOMPARE(FileBytes(path_), SampleDocument().Serialize());
+    QCOMPARE(FolderEntries(), QStringList{"Dovrane.ini"});  // no temporary file left
+}
+
+void TestLinuxProfileFile::storeKeepsTheFilesMode()
+{
+    WriteFileBytes(path_, "[A]\nK=1\n");
+    QVERIFY(QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    LinuxProfileFile profile(dir_->path());
+    QVERIFY(profile.Store(SampleDocument()));
+    QCOMPARE(ModeOf(path_), 0644);
+}
+
+void TestLinuxProfileFile::readsWhatAHandWrittenFileHolds()
+{
+    WriteFileBytes(path_, "\xEF\xBB\xBF; my bars\r\n[Buttons.StrHolder4_Strings]\r\nCount=3\r\nItem0=Work\r\n");
+    LinuxProfileFile profile(dir_->path());
+    IniDocument doc = profile.Load();
+    QCOMPARE(doc.ReadString("Buttons.StrHolder4_Strings", "Item0", "-"), QStringLiteral("Work"));
+    doc.WriteString("Buttons.StrHolder4_Strings", "Item1", "Home");
+    QVERIFY(profile.Store(doc));
+    QCOMPARE(FileBytes(path_), QByteArray("; my bars\n[Buttons.StrHolder4_Strings]\nCount=3\nItem0=Work\nItem1=Home\n"));
+}
+
+void TestLinuxProfileFile::folderInPlaceOfTheFile()
+{
+    QVERIFY(QDir().mkpath(path_ + "/inside"));
+    LinuxProfileFile profile(dir_->path());
+    QCOMPARE(profile.Load().SectionNames(), QStringList{});
+    QVERIFY(!profile.Store(SampleDocument()));
+    QVERIFY(QFileInfo(path_ + "/inside").isDir());
+    QCOMPARE(FolderEntries(), QStringList{"Dovrane.ini"});
+}
+
+void TestLinuxProfileFile::fileInPlaceOfTheFolder()
+{
+    const QString notAFolder = dir_->filePath("config");
+    WriteFileBytes(notAFolder, "a plain file");
+    LinuxProfileFile profile(notAFolder);
+    QCOMPARE(profile.Load().SectionNames(), QStringList{});
+    QVERIFY(!profile.Store(SampleDocument()));
+    QCOMPARE(FileBytes(notAFolder), QByteArray("a plain file"));
+}
+
+void TestLinuxProfileFile::fullDiskLeavesTheOldFile()
+{
+    const QByteArray old = "[Buttons.StrHolder1_Strings]\nCount=1\nItem0=old|old||||0|\n";
+    WriteFileBytes(path_, old);
+    LinuxProfileFile profile(dir_->path());
+    IniDocument big = SampleDocument();
+    big.WriteString("Buttons.StrHolder2_Strings", "Item0", QString(64 * 1024, 'z'));
+    {
+        const FileSizeLimit limit(4096);
+        QVERIFY(!profile.Store(big));
+    }
+    QCOMPARE(FileBytes(path_), old);
+    QCOMPARE(FolderEntries(), QStringList{"Dovrane.ini"});
+    QVERIFY(profile.Store(big));  // with room again
+    QCOMPARE(FileBytes(path_), big.Serialize());
+}
+
+// A sparse file beyond the size a settings file can have: the program cannot
+// have seen what it holds, so it must not replace it.
+void TestLinuxProfileFile::tooLargeFileIsNeitherReadNorReplaced()
+{
+    WriteFileBytes(path_, "[A]\nK=1\n");
+    QVERIFY(::truncate(QFile::encodeName(path_).constData(), IniDocument::kMaxTextBytes + 1) == 0);
+    LinuxProfileFile profile(dir_->path());
+    QCOMPARE(profile.Load().SectionNames(), QStringList{});
+    QVERIFY(!profile.Store(SampleDocument()));
+    QCOMPARE(QFileInfo(path_).size(), IniDocument::kMaxTextBytes + 1);
+    QCOMPARE(FolderEntries(), QStringList{"Dovrane.ini"});
+}
+
+void TestLinuxProfileFile::unreadableFileIsNotReplaced()
+{
+    if (::geteuid() == 0)
+        QSKIP("root reads files whatever their mode says");
+    WriteFileBytes(path_, "[A]\nK=1\n");
+    QVERIFY(QFile::setPermissions(path_, QFile::WriteOwner));
+    LinuxProfileFile profile(dir_->path());
+    QCOMPARE(profile.Load().SectionNames(), QStringList{});
+    QVERIFY(!profile.Store(SampleDocument()));
+    QVERIFY(QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner));
+    QCOMPARE(FileBytes(path_), QByteArray("[A]\nK=1\n"));
+}
+
+void TestLinuxProfileFile::readOnlyFolder()
+{
+    if (::geteuid() == 0)
+        QSKIP("root writes into folders whatever their mode says");
+    WriteFileBytes(path_, "[A]\nK=1\n");
+    QVERIFY(QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::ExeOwner));
+    LinuxProfileFile profile(dir_->path());
+    const bool stored = profile.Store(SampleDocument());
+    QVERIFY(QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(!stored);
+    QCOMPARE(FileBytes(path_), QByteArray("[A]\nK=1\n"));
+}
+
+void TestLinuxProfileFile::symbolicLinkKeepsPointingAtItsFile()
+{
+    QVERIFY(QDir().mkpath(dir_->filePath("dotfiles")));
+    const QString real = dir_->filePath("dotfiles/Dovrane.ini");
+    WriteFileBytes(real, "[A]\nK=1\n");
+    QVERIFY(QFile::link("dotfiles/Dovrane.ini", path_));
+    LinuxProfileFile profile(dir_->path());
+    QCOMPARE(profile.Load().ReadString("A", "K", "-"), QStringLiteral("1"));
+    QVERIFY(profile.Store(SampleDocument()));
+    QVERIFY(QFileInfo(path_).isSymLink());
+    QCOMPARE(FileBytes(real), SampleDocument().Serialize());
+}
+
+QTEST_GUILESS_MAIN(TestLinuxProfileFile)
+#include "tst_LinuxProfileFile.moc"
