@@ -1,0 +1,21 @@
+#pragma once
+// The desktop's default action on Linux. Web addresses, folders and documents
+// open with the desktop's default application for their type (GIO), desktop
+// entries start as they say, and executable files start directly, without a
+// shell. Failures carry the shell's failure codes:
+//   2  nothing of that name was found
+//   3  a folder on the way, or the working folder, does not exist
+//   5  no permission to read, enter or run it
+//   8  no memory or processes left to start it
+//   11 not a format the system can run, or an unreadable desktop entry
+//   31 no application is registered for its type
+//   0  any other failure, and a parameter list with unbalanced quotes
+// Checks happen before anything starts, and a program's own start-up failures
+// are known before Execute returns.
+
+#include "Shell.h"
+
+class LinuxShell : public IShell {
+public:
+    ShellResult Execute(const ShellRequest& request) override;
+};

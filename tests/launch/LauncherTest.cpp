@@ -1,0 +1,196 @@
+// The launcher: the request it hands to the shell, the error it raises, and
+// how that error reads in the application's error box.
+
+#include "ErrorDisplay.h"
+#include "Fakes.h"
+#include "Launcher.h"
+
+#include <QTest>
+#include <climits>
+
+class LauncherTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void requestCarriesFieldsAndShowCommand_data();
+    void requestCarriesFieldsAndShowCommand();
+    void longFieldsArriveWhole();
+    void messageTable_data();
+    void messageTable();
+    void failureRaisesLaunchError_data();
+    void failureRaisesLaunchError();
+    void errorBoxText_data();
+    void errorBoxText();
+    void failedLaunchShowsBoxAndStopsHandler();
+};
+
+void LauncherTest::requestCarriesFieldsAndShowCommand_data()
+{
+    QTest::addColumn<TShowMode>("mode");
+    QTest::addColumn<int>("showCommand");
+    // Maximized comes before minimized: 1, 3, 2.
+    QTest::newRow("normal") << TShowMode::smNormal << 1;
+    QTest::newRow("maximized") << TShowMode::smMaximized << 3;
+    QTest::newRow("minimized") << TShowMode::smMinimized << 2;
+}
+
+void LauncherTest::requestCarriesFieldsAndShowCommand()
+{
+    QFETCH(TShowMode, mode);
+    QFETCH(int, showCommand);
+    FakeShell shell;
+    TRzLauncher launcher(shell);
+    QCOMPARE(launcher.ShowMode, TShowMode::smNormal);
+    launcher.ProgramName = QStringLiteral("/usr/bin/editor");
+    launcher.Parameters = QStringLiteral("-n \"a b\"");
+    launcher.StartDir = QStringLiteral("/home/user/work");
+    launcher.ShowMode = mode;
+
+    launcher.Launch();
+
+    QCOMPARE(shell.requests.size(), 1);
+    const ShellRequest& request = shell.requests.first();
+    QCOMPARE(request.file, QStringLiteral("/usr/bin/editor"));
+    QCOMPARE(request.parameters, QStringLiteral("-n \"a b\""));
+    QCOMPARE(request.directory, QStringLiteral("/home/user/work"));
+    QCOMPARE(request.showCommand, showCommand);
+}
+
+// Nothing is cut to 255 characters: a cut path or parameter list would start
+// something other than what was asked for.
+void LauncherTest::longFieldsArriveWhole()
+{
+    FakeShell shell;
+    TRzLauncher launcher(shell);
+    const QString program = QStringLiteral("/opt/") + QString(290, u'p') + QStringLiteral("/run");
+    QString parameters;
+    for (int i = 0; parameters.size() < 300; ++i)
+        parameters += QStringLiteral("--option-%1 ").arg(i);
+    parameters.truncate(300);
+    const QString folder = QStringLiteral("/srv/") + QString(295, u'd');
+    launcher.ProgramName = program;
+    launcher.Parameters = parameters;
+    launcher.StartDir = folder;
+
+    launcher.Launch();
+
+    QCOMPARE(shell.requests.size(), 1);
+    QCOMPARE(shell.requests.first().file.size(), program.size());
+    QCOMPARE(shell.requests.first().file, program);
+    QCOMPARE(shell.requests.first().parameters.size(), 300);
+    QCOMPARE(shell.requests.first().parameters, parameters);
+    QCOMPARE(shell.requests.first().directory, folder);
+}
+
+void LauncherTest::messageTable_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    const QHash<int, QString> messages{
+        {0, "Out of memory or executable file is corrupt"},
+        {2, "File was not found"},
+        {3, "Path was not found"},
+        {5, "Sharing violation or netword error"},
+        {6, "A library required separate data segments for each task"},
+        {8, "Insufficient memory to start application"},
+        {10, "Incorrect version of Windows"},
+        {11, "File is not a Windows application or there was an error in the .EXE image"},
+        {12, "Application was designed for a different operating system"},
+        {13, "Application was designed for MS-DOS 4.0"},
+        {14, "Unknown executable file type"},
+        {15, "Cannot load a real-mode application"},
+        {16, "Cannot load a second instance of an executable file containing multiple, non-read-only data segments"},
+        {19, "Cannot load a compressed executable file"},
+        {20, "A dynamic-link library (DLL) file is invalid"},
+        {21, "Application requires Windows 32-bit extensions"},
+        {31, "No association for specified file type"},
+    };
+    // Every code the shell can report, and a few far outside.
+    for (int code = 0; code <= 40; ++code)
+        QTest::addRow("code %d", code) << code << messages.value(code);
+    for (int code : {-1, 24999, 25002, INT_MAX, INT_MIN})
+        QTest::addRow("code %d", code) << code << QString();
+}
+
+void LauncherTest::messageTable()
+{
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    QCOMPARE(LaunchErrorMessage(code), message);
+}
+
+void LauncherTest::failureRaisesLaunchError_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not found") << 2 << QStringLiteral("File was not found");
+    QTest::newRow("no association") << 31 << QStringLiteral("No association for specified file type");
+    QTest::newRow("code without a message") << 27 << QString();
+}
+
+void LauncherTest::failureRaisesLaunchError()
+{
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    FakeShell shell;
+    shell.result = {false, code};
+    TRzLauncher launcher(shell);
+    launcher.ProgramName = QStringLiteral("missing");
+
+    try {
+        launcher.Launch();
+        QFAIL("a failed launch must raise ELaunchError");
+    } catch (const ELaunchError& error) {
+        QCOMPARE(error.ErrorCode, code);
+        QCOMPARE(error.Message(), message);
+    }
+}
+
+void LauncherTest::errorBoxText_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("boxText");
+    QTest::newRow("2: after a letter") << LaunchErrorMessage(2) << QStringLiteral("File was not found.");
+    QTest::newRow("13: after a digit") << LaunchErrorMessage(13)
+                                      << QStringLiteral("Application was designed for MS-DOS 4.0.");
+    QTest::newRow("31") << LaunchErrorMessage(31) << QStringLiteral("No association for specified file type.");
+    QTest::newRow("27: no message") << LaunchErrorMessage(27) << QString();
+    QTest::newRow("ends in a period") << QStringLiteral("Done.") << QStringLiteral("Done.");
+    QTest::newRow("ends in a parenthesis") << QStringLiteral("Failed (twice)") << QStringLiteral("Failed (twice)");
+    QTest::newRow("ends in a slash") << QStringLiteral("/usr/bin/") << QStringLiteral("/usr/bin/.");
+}
+
+void LauncherTest::errorBoxText()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, boxText);
+    QCOMPARE(ErrorBoxText(message), boxText);
+}
+
+// A failed launch inside a handler shows the box captioned "Dovrane" and the
+// rest of the handler (the bar's fold) does not run.
+void LauncherTest::failedLaunchShowsBoxAndStopsHandler()
+{
+    FakeServices fakes;
+    fakes.shell.result = {false, 2};
+    TRzLauncher launcher(fakes.shell);
+    launcher.ProgramName = QStringLiteral("/nowhere/program");
+    bool restRan = false;
+
+    const bool succeeded = RunHandler(fakes.dialogs, [&] {
+        launcher.Launch();
+        restRan = true;
+    });
+
+    QVERIFY(!succeeded);
+    QVERIFY(!restRan);
+    QCOMPARE(fakes.dialogs.messages.size(), 1);
+    const MessageRequest& box = fakes.dialogs.messages.first().request;
+    QCOMPARE(box.caption, QStringLiteral("Dovrane"));
+    QCOMPARE(box.text, QStringLiteral("File was not found."));
+    QCOMPARE(box.icon, MessageIcon::Error);
+    QCOMPARE(box.buttons, MessageButtons::Ok);
+}
+
+QTEST_GUILESS_MAIN(LauncherTest)
+#include "LauncherTest.moc"

@@ -1,0 +1,372 @@
+// The Linux shell service with real files in a temporary folder. The desktop's
+// applications and MIME associations are replaced by a private set, made
+// before GIO first looks, so that results do not depend on the machine: one
+// recording application is the default for text, folders and the
+// "dovrane-test:" scheme, and nothing else has a handler.
+
+#include "LinuxShell.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <sys/wait.h>
+#include <cerrno>
+
+namespace {
+
+QString g_root;  // the test's private folder, canonical
+
+QString At(const QString& relative) { return g_root + u'/' + relative; }
+
+void WriteFile(const QString& path, const QByteArray& content, QFile::Permissions permissions)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(path));
+    file.write(content);
+    file.close();
+    file.setPermissions(permissions);
+}
+
+constexpr QFile::Permissions kExecutable =
+    QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup;
+constexpr QFile::Permissions kPlain = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+
+// A script that writes what it was started with (working folder, standard
+// input, whether it leads its own session, its arguments) to the record file.
+QByteArray RecorderScript()
+{
+    return "#!/bin/sh\n"
+           "out='" + QFile::encodeName(At("record")) + "'\n"
+           "read -r pid comm state ppid pgrp session rest < /proc/$$/stat\n"
+           "{\n"
+           "  printf 'cwd=%s\\n' \"$(readlink /proc/$$/cwd)\"\n"
+           "  printf 'stdin=%s\\n' \"$(readlink /proc/$$/fd/0)\"\n"
+           "  if [ \"$session\" = \"$$\" ]; then printf 'own-session=yes\\n'; else printf 'own-session=no\\n'; fi\n"
+           "  for a in \"$@\"; do printf 'arg=%s\\n' \"$a\"; done\n"
+           "} > \"$out.tmp\" && mv \"$out.tmp\" \"$out\"\n";
+}
+
+// The desktop as GIO sees it: only our recording application.
+void MakePrivateDesktop()
+{
+    const QString xdg = At("xdg");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(xdg + "/data"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(xdg + "/config"));
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(xdg + "/system"));
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(xdg + "/system-config"));
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    QDir().mkpath(xdg + "/system-config");
+    QDir().mkpath(xdg + "/system");
+    // The MIME database itself is the machine's: it only names file types.
+    if (QFileInfo::exists("/usr/share/mime"))
+        QFile::link("/usr/share/mime", xdg + "/system/mime");
+
+    WriteFile(At("bin/record.sh"), RecorderScript(), kExecutable);
+    WriteFile(xdg + "/data/applications/dovrane-recorder.desktop",
+              "[Desktop Entry]\nType=Application\nName=Recorder\n"
+              "Exec=" + QFile::encodeName(At("bin/record.sh")) + " %U\n"
+              "MimeType=text/plain;inode/directory;x-scheme-handler/dovrane-test;\n",
+              kPlain);
+    WriteFile(xdg + "/config/mimeapps.list",
+              "[Default Applications]\n"
+              "text/plain=dovrane-recorder.desktop\n"
+              "inode/directory=dovrane-recorder.desktop\n"
+              "x-scheme-handler/dovrane-test=dovrane-recorder.desktop\n",
+              kPlain);
+}
+
+struct Record {
+    QString cwd;
+    QString stdinTarget;
+    bool ownSession = false;
+    QStringList args;
+};
+
+QString Canonical(const QString& path) { return QFileInfo(path).canonicalFilePath(); }
+
+}  // namespace
+
+class LinuxShellTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void programGetsLiteralArguments_data();
+    void programGetsLiteralArguments();
+    void emptyStartDirIsCurrentFolder();
+    void relativeAndSearchPathPrograms_data();
+    void relativeAndSearchPathPrograms();
+    void opensWithDefaultApplication_data();
+    void opensWithDefaultApplication();
+    void desktopEntryGetsParametersAsFiles();
+    void failures_data();
+    void failures();
+
+private:
+    // Executes the request, which must succeed without leaving a child of ours
+    // behind, and reads what the started program recorded.
+    void LaunchAndRecord(const ShellRequest& request, Record& record);
+
+    LinuxShell shell_;
+    QString savedCurrent_;
+    QByteArray savedPath_;
+};
+
+void LinuxShellTest::init()
+{
+    QFile::remove(At("record"));
+    savedCurrent_ = QDir::currentPath();
+    savedPath_ = qgetenv("PATH");
+}
+
+void LinuxShellTest::cleanup()
+{
+    QDir::setCurrent(savedCurrent_);
+    qputenv("PATH", savedPath_);
+}
+
+void LinuxShellTest::LaunchAndRecord(const ShellRequest& request, Record& record)
+{
+    const ShellResult result = shell_.Execute(request);
+    QVERIFY2(result.ok, qPrintable(QStringLiteral("failed with code %1").arg(result.code)));
+    // The started program is no child of ours: nothing to reap, no zombie.
+    errno = 0;
+    QCOMPARE(waitpid(-1, nullptr, WNOHANG), pid_t(-1));
+    QCOMPARE(errno, ECHILD);
+
+    const QString path = At("record");
+    QVERIFY2(QTest::qWaitFor([&] { return QFile::exists(path); }, 10000), "the program recorded nothing");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QString text = QString::fromUtf8(line);
+        if (text.startsWith("cwd="))
+            record.cwd = text.mid(4);
+        else if (text.startsWith("stdin="))
+            record.stdinTarget = text.mid(6);
+        else if (text.startsWith("own-session="))
+            record.ownSession = text.mid(12) == "yes";
+        else if (text.startsWith("arg="))
+            record.args.append(text.mid(4));
+    }
+}
+
+void LinuxShellTest::programGetsLiteralArguments_data()
+{
+    QTest::addColumn<QString>("parameters");
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("none") << QString() << QStringList();
+    QTest::newRow("blank") << QStringLiteral(" \t ") << QStringList();
+    QTest::newRow("quoting, no expansion")
+        << QStringLiteral("a \"b c\" 'd' $HOME *")
+        << QStringList{"a", "b c", "d", "$HOME", "*"};
+    QTest::newRow("no commands") << QStringLiteral("$(touch gotcha) `id` ; echo x | cat")
+                                 << QStringList{"$(touch", "gotcha)", "`id`", ";", "echo", "x", "|", "cat"};
+    QTest::newRow("escapes") << QStringLiteral("one\\ word \"say \\\"hi\\\"\"")
+                             << QStringList{"one word", "say \"hi\""};
+    const QString long300 = QString(300, u'x');
+    QTest::newRow("300 characters") << long300 << QStringList{long300};
+}
+
+void LinuxShellTest::programGetsLiteralArguments()
+{
+    QFETCH(QString, parameters);
+    QFETCH(QStringList, args);
+    QDir().mkpath(At("work"));
+
+    Record record;
+    LaunchAndRecord({At("bin/record.sh"), parameters, At("work"), 1}, record);
+    if (QTest::currentTestFailed())
+        return;
+
+    QCOMPARE(record.args, args);
+    QCOMPARE(record.cwd, Canonical(At("work")));
+    QCOMPARE(record.stdinTarget, QStringLiteral("/dev/null"));
+    QVERIFY(record.ownSession);
+    QVERIFY(!QFile::exists(At("work/gotcha")));
+}
+
+void LinuxShellTest::emptyStartDirIsCurrentFolder()
+{
+    QDir().mkpath(At("current"));
+    QVERIFY(QDir::setCurrent(At("current")));
+
+    Record record;
+    LaunchAndRecord({At("bin/record.sh"), "x", QString(), 1}, record);
+    if (QTest::currentTestFailed())
+        return;
+
+    QCOMPARE(record.cwd, Canonical(At("current")));
+    QCOMPARE(record.args, QStringList{"x"});
+}
+
+void LinuxShellTest::relativeAndSearchPathPrograms_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::newRow("relative to the current folder") << QStringLiteral("bin/record.sh");
+    QTest::newRow("bare name in the current folder") << QStringLiteral("here-recorder");
+    QTest::newRow("bare name along PATH") << QStringLiteral("dovrane-path-recorder");
+}
+
+// Relative names are taken from the launcher's current folder, not from
+// StartDir, and a bare name that names no file there is looked up along PATH.
+void LinuxShellTest::relativeAndSearchPathPrograms()
+{
+    QFETCH(QString, program);
+    WriteFile(At("here-recorder"), RecorderScript(), kExecutable);
+    WriteFile(At("path-bin/dovrane-path-recorder"), RecorderScript(), kExecutable);
+    qputenv("PATH", QFile::encodeName(At("path-bin")) + ':' + savedPath_);
+    QDir().mkpath(At("work"));
+    QVERIFY(QDir::setCurrent(g_root));
+
+    Record record;
+    LaunchAndRecord({program, "ran", At("work"), 1}, record);
+    if (QTest::currentTestFailed())
+        return;
+
+    QCOMPARE(record.args, QStringList{"ran"});
+    QCOMPARE(record.cwd, Canonical(At("work")));
+}
+
+void LinuxShellTest::opensWithDefaultApplication_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("received");  // what the application gets: local files as paths
+    const auto uriOf = [](const QString& path) { return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded); };
+    QTest::newRow("document") << At("docs/notes.txt") << At("docs/notes.txt");
+    QTest::newRow("document by file URI") << uriOf(At("docs/notes.txt")) << At("docs/notes.txt");
+    QTest::newRow("folder") << At("docs") << At("docs");
+    // A script without execute permission is a text, opened, never run.
+    QTest::newRow("script without execute permission") << At("docs/script.sh") << At("docs/script.sh");
+    // A file: URI never runs a program, even an executable one.
+    QTest::newRow("executable by file URI") << uriOf(At("docs/tool.sh")) << At("docs/tool.sh");
+    QTest::newRow("web address") << QStringLiteral("dovrane-test://example.org/a?b=c&d=e#f")
+                                 << QStringLiteral("dovrane-test://example.org/a?b=c&d=e#f");
+    QTest::newRow("link entry") << At("docs/link.desktop") << QStringLiteral("dovrane-test:linked");
+}
+
+void LinuxShellTest::opensWithDefaultApplication()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, received);
+    WriteFile(At("docs/notes.txt"), "Some plain notes.\n", kPlain);
+    WriteFile(At("docs/script.sh"), "#!/bin/sh\ntouch '" + QFile::encodeName(At("docs/ran")) + "'\n", kPlain);
+    WriteFile(At("docs/tool.sh"), "#!/bin/sh\ntouch '" + QFile::encodeName(At("docs/ran")) + "'\n", kExecutable);
+    WriteFile(At("docs/link.desktop"), "[Desktop Entry]\nType=Link\nName=Link\nURL=dovrane-test:linked\n", kPlain);
+    QDir().mkpath(At("work"));
+
+    Record record;
+    LaunchAndRecord({file, "ignored parameters", At("work"), 1}, record);
+    if (QTest::currentTestFailed())
+        return;
+
+    QCOMPARE(record.args, QStringList{received});
+    QCOMPARE(record.cwd, Canonical(At("work")));
+    QVERIFY(record.ownSession);
+    QCOMPARE(record.stdinTarget, QStringLiteral("/dev/null"));
+    QVERIFY(!QFile::exists(At("docs/ran")));
+}
+
+// An application entry receives the parameters as files (relative ones taken
+// from StartDir) or URIs, placed by its field code.
+void LinuxShellTest::desktopEntryGetsParametersAsFiles()
+{
+    WriteFile(At("apps/editor.desktop"),
+              "[Desktop Entry]\nType=Application\nName=Editor\nExec=" + QFile::encodeName(At("bin/record.sh")) +
+                  " --open %F\n",
+              kExecutable);
+    QDir().mkpath(At("work"));
+
+    Record record;
+    LaunchAndRecord(
+        {At("apps/editor.desktop"), QStringLiteral("plan.txt 'my notes.txt' /etc/hostname"), At("work"), 1}, record);
+    if (QTest::currentTestFailed())
+        return;
+
+    QCOMPARE(record.args, (QStringList{"--open", At("work/plan.txt"), At("work/my notes.txt"), "/etc/hostname"}));
+    QCOMPARE(record.cwd, Canonical(At("work")));
+}
+
+void LinuxShellTest::failures_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("parameters");
+    QTest::addColumn<QString>("startDir");
+    QTest::addColumn<int>("code");
+
+    WriteFile(At("fail/noexec-interpreter"), "#!/bin/true\n", kPlain);
+    WriteFile(At("fail/needs-noexec"), "#!" + QFile::encodeName(At("fail/noexec-interpreter")) + "\n", kExecutable);
+    WriteFile(At("fail/missing-interpreter"), "#!/nonexistent/dovrane-sh\n", kExecutable);
+    WriteFile(At("fail/garbage"), QByteArray("\x01\x02\x03garbage\x00\xff", 12), kExecutable);
+    WriteFile(At("fail/blob.dvrn"), QByteArray("\x00\x01\x02\x03\xfe\xff\x00\x10", 8), kPlain);
+    WriteFile(At("fail/broken.desktop"), "this is no desktop entry\n", kPlain);
+    WriteFile(At("fail/uninstalled.desktop"),
+              "[Desktop Entry]\nType=Application\nName=Gone\nExec=/nonexistent/dovrane-app %f\n", kPlain);
+    WriteFile(At("fail/folder.desktop"), "[Desktop Entry]\nType=Directory\nName=Folder\n", kPlain);
+
+    const QString recorder = At("bin/record.sh");
+    QTest::newRow("empty name") << QString() << QString() << QString() << 2;
+    QTest::newRow("missing program") << At("fail/nothing") << QString() << QString() << 2;
+    QTest::newRow("missing bare name") << QStringLiteral("dovrane-no-such-program") << QString() << QString() << 2;
+    QTest::newRow("missing folder part") << At("no-folder/program") << QString() << QString() << 3;
+    QTest::newRow("a file as folder part") << recorder + "/program" << QString() << QString() << 3;
+    QTest::newRow("missing StartDir") << recorder << QString() << At("no-folder") << 3;
+    QTest::newRow("StartDir is a file") << recorder << QString() << At("fail/garbage") << 3;
+    QTest::newRow("missing StartDir for a document") << At("docs/notes.txt") << QString() << At("no-folder") << 3;
+    // Even root may not run a file without any execute permission: here the
+    // interpreter that the script names.
+    QTest::newRow("no permission") << At("fail/needs-noexec") << QString() << QString() << 5;
+    QTest::newRow("missing interpreter") << At("fail/missing-interpreter") << QString() << QString() << 2;
+    QTest::newRow("unknown executable format") << At("fail/garbage") << QString() << QString() << 11;
+    QTest::newRow("unbalanced quotes") << recorder << QStringLiteral("\"open") << QString() << 0;
+    QTest::newRow("document without handler") << At("fail/blob.dvrn") << QString() << QString() << 31;
+    QTest::newRow("scheme without handler") << QStringLiteral("dovrane-nohandler:x") << QString() << QString() << 31;
+    QTest::newRow("web address without handler") << QStringLiteral("https://example.org/") << QString() << QString()
+                                                 << 31;
+    QTest::newRow("missing file by URI") << QUrl::fromLocalFile(At("fail/nothing")).toString() << QString()
+                                         << QString() << 2;
+    QTest::newRow("not a desktop entry") << At("fail/broken.desktop") << QString() << QString() << 11;
+    QTest::newRow("entry of an uninstalled program") << At("fail/uninstalled.desktop") << QString() << QString()
+                                                     << 2;
+    QTest::newRow("entry with nothing to start") << At("fail/folder.desktop") << QString() << QString() << 31;
+}
+
+void LinuxShellTest::failures()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, parameters);
+    QFETCH(QString, startDir);
+    QFETCH(int, code);
+    WriteFile(At("docs/notes.txt"), "Some plain notes.\n", kPlain);
+
+    const ShellResult result = shell_.Execute({file, parameters, startDir, 1});
+
+    QVERIFY(!result.ok);
+    QCOMPARE(result.code, code);
+    QCOMPARE(waitpid(-1, nullptr, WNOHANG), pid_t(-1));
+    QVERIFY(!QFile::exists(At("record")));
+}
+
+int main(int argc, char** argv)
+{
+    // GIO reads the desktop's folders once, on first use: set them up first.
+    QTemporaryDir root;
+    if (!root.isValid())
+        qFatal("no temporary folder");
+    g_root = QFileInfo(root.path()).canonicalFilePath();
+    MakePrivateDesktop();
+
+    QCoreApplication app(argc, argv);
+    LinuxShellTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "LinuxShellTest.moc"
