@@ -1,0 +1,121 @@
+#pragma once
+// Helpers for driving the real dialogs: answering a modal dialog that another
+// one opens with exec(), and checking a form's layout.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+// Runs `action` on the next modal window of type T once it shows. When none
+// shows within `timeoutMs`, or the window is still open `timeoutMs` after the
+// action, the test fails and the window is rejected, so no test hangs in a
+// modal loop.
+template <class T>
+void WhenModalOpens(std::function<void(T&)> action, int timeoutMs = 5000)
+{
+    auto* timer = new QTimer;
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, clock, action, timeoutMs] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* window = qobject_cast<T*>(modal); window && window->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            QPointer<T> guard(window);
+            action(*window);
+            QTimer::singleShot(timeoutMs, [guard] {
+                if (guard && guard->isVisible()) {
+                    QTest::qFail("the dialog was left open", __FILE__, __LINE__);
+                    if (auto* dialog = qobject_cast<QDialog*>(guard.data()))
+                        dialog->reject();
+                }
+            });
+            return;
+        }
+        if (clock->elapsed() > timeoutMs) {
+            timer->stop();
+            timer->deleteLater();
+            QTest::qFail("the expected modal dialog did not open", __FILE__, __LINE__);
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+        }
+    });
+    timer->start();
+}
+
+// Shows a form the way its routine does and waits until it has the focus.
+inline bool ShowActive(QWidget& form)
+{
+    form.show();
+    QApplication::setActiveWindow(&form);
+    return QTest::qWaitForWindowActive(&form);
+}
+
+template <class T>
+T* Child(QWidget& form, const char* name)
+{
+    return form.findChild<T*>(QString::fromLatin1(name));
+}
+
+// The caption without its mnemonic marks.
+inline QString PlainCaption(QString text)
+{
+    return text.remove(u'&');
+}
+
+// Every label and push button of the form shows its whole text.
+inline void VerifyNothingClipped(QWidget& form)
+{
+    const auto labels = form.findChildren<QLabel*>();
+    for (QLabel* label : labels) {
+        if (label->text().isEmpty())
+            continue;
+        const QFontMetrics metrics(label->font());
+        QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width(), qPrintable(label->objectName()));
+        QVERIFY2(metrics.height() <= label->height(), qPrintable(label->objectName()));
+    }
+    const auto buttons = form.findChildren<QPushButton*>();
+    for (QPushButton* button : buttons) {
+        const QFontMetrics metrics(button->font());
+        QVERIFY2(metrics.horizontalAdvance(PlainCaption(button->text())) + 8 <= button->width(),
+                 qPrintable(button->objectName()));
+        QVERIFY2(metrics.height() + 4 <= button->height(), qPrintable(button->objectName()));
+    }
+}
+
+// The form has a fixed client area of the given size, centred on the screen.
+inline void VerifyFixedCentred(QWidget& form, QSize client)
+{
+    QCOMPARE(form.size(), client);
+    QCOMPARE(form.minimumSize(), client);
+    QCOMPARE(form.maximumSize(), client);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY(qAbs(form.geometry().center().x() - area.center().x()) <= 1);
+    QVERIFY(qAbs(form.geometry().center().y() - area.center().y()) <= 1);
+}
+
+// Moving the focus forward with Tab from `names[0]` visits the others in order
+// (hidden fields are passed over).
+inline void VerifyTabOrder(QWidget& form, const QStringList& names)
+{
+    for (int i = 0; i + 1 < names.size(); ++i) {
+        QWidget* from = form.findChild<QWidget*>(names[i]);
+        QVERIFY2(from, qPrintable(names[i]));
+        QWidget* next = from->nextInFocusChain();
+        while (next != from && ((next->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || next->isHidden()))
+            next = next->nextInFocusChain();
+        QCOMPARE(next->objectName(), names[i + 1]);
+    }
+}
