@@ -1,16 +1,23 @@
 #pragma once
 // Keeps a window's placement and some of its string lists in the settings file.
 // The window calls Restore when it is shown, CloseQuery when it is allowed to
-// close and Destroyed when it goes away; each save is one transaction.
+// close and Destroyed when it goes away; each save is one transaction: the
+// file is read as it is, changed in memory and replaced in one step.
+//
+// The file's layout: a window section named after `iniSection` with the
+// placement keys and "Visible"; for every stored list a section
+// "<iniSection>.<itemName>" with "Count" and "Item0", "Item1", ... (no section
+// for an empty list).
 
 #include "Screen.h"
 
 #include <QString>
 #include <QStringList>
-#include <functional>
+#include <optional>
 #include <vector>
 
 struct Services;
+class IniDocument;
 class QWidget;
 
 class TFormStorage {
@@ -22,21 +29,38 @@ public:
         QStringList* list;
     };
 
+    // A "Count" up to this is taken as it stands, missing items reading as
+    // empty entries; a larger one only as far as the highest "Item" key the
+    // section holds, so a damaged count neither hangs nor exhausts memory.
+    static constexpr int kPlausibleCount = 1000;
+
     TFormStorage(const Services& services, QWidget& window, QString iniSection);
 
-    bool restorePosition = false;  // fpPosition
-    bool preventResize = false;    // holds the window at its designed size
+    bool restorePosition = false;  // fpPosition: the window opens where it was saved
+    bool preventResize = false;    // holds the window at its size: fixed, no maximize button
     bool isMainWindow = false;     // the application's main window (ShowCmd 2 when minimized)
     std::vector<StoredList> storedProps;
 
-    // The hooks. Errors are caught here and shown in the application's error box.
+    // The hooks. Errors are caught here; a failed save is shown in the
+    // application's error box, a failed restore leaves the data as it was.
     void Restore();     // placement as asked, then every stored list
     void CloseQuery();  // saves with Visible = 0
     void Destroyed();   // saves with Visible = 1, unless a save has completed since the restore
 
+    // An integer as the settings file spells it: optionally signed decimal,
+    // or hexadecimal after "$" (and after "0x"/"0X" in a text longer than
+    // two characters when `hexAfter0x`). Nothing when the text is no integer.
+    static std::optional<int> ParseInteger(const QString& text, bool hexAfter0x);
+
 private:
     void Save(bool visible);  // raises EDovraneError "Unable to write to Dovrane.ini"
-    void RestorePosition(const class IniDocument& doc);
+    void SaveWindowSection(IniDocument& doc, bool visible) const;
+    void SaveList(IniDocument& doc, const StoredList& stored) const;
+    void RestoreList(const IniDocument& doc, const StoredList& stored) const;
+    void RestorePosition(const IniDocument& doc);
+    void PreventResize();
+    QString ListSection(const StoredList& stored) const;
+    QString ScreenSizeSuffix() const;
 
     const Services& services_;
     QWidget& window_;

@@ -1,6 +1,7 @@
 // The settings file on disk: where it lies, reading it whatever it is, and
 // replacing it in one step that either succeeds or leaves the old file whole.
 
+#include "FileSizeLimit.h"
 #include "LinuxProfileFile.h"
 
 #include <QDir>
@@ -9,8 +10,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,28 +43,6 @@ IniDocument SampleDocument()
     doc.WriteString("Buttons.StrHolder1_Strings", "Item0", "Notepad|notepad||||0|");
     return doc;
 }
-
-// Limits the size of files this process may write, as a full disk would.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // fail the write, do not kill the process
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 }  // namespace
 

@@ -1,0 +1,321 @@
+#include "FormStorage.h"
+
+#include "ErrorDisplay.h"
+#include "IniDocument.h"
+#include "ProfileFile.h"
+#include "Services.h"
+
+#include <QRegularExpression>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace {
+
+const QString kCountKey = QStringLiteral("Count");
+const QString kFlagsKey = QStringLiteral("Flags");
+const QString kShowCmdKey = QStringLiteral("ShowCmd");
+const QString kPixelsPerInchKey = QStringLiteral("PixelsPerInch");
+const QString kMinMaxPosKey = QStringLiteral("MinMaxPos");
+const QString kNormPosKey = QStringLiteral("NormPos");
+const QString kVisibleKey = QStringLiteral("Visible");
+constexpr int kShowMinimized = 2;
+constexpr int kShowHidden = 0;
+
+QString ItemKey(int index)
+{
+    return QStringLiteral("Item") + QString::number(index);
+}
+
+// The index of an "Item<n>" key (any ASCII case, n in plain decimal), or -1.
+int ItemIndexOf(const QString& key)
+{
+    constexpr char16_t prefix[] = u"item";
+    constexpr int prefixLength = 4;
+    if (key.size() <= prefixLength || key.size() > prefixLength + 10)
+        return -1;
+    for (int i = 0; i < prefixLength; ++i) {
+        char16_t c = key.at(i).unicode();
+        if (c >= u'A' && c <= u'Z')
+            c = char16_t(c + (u'a' - u'A'));
+        if (c != prefix[i])
+            return -1;
+    }
+    const QStringView digits = QStringView(key).mid(prefixLength);
+    if (digits.size() > 1 && digits.front() == u'0')
+        return -1;
+    for (QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return -1;
+    }
+    bool ok = false;
+    const int index = digits.toInt(&ok);
+    return ok ? index : -1;
+}
+
+std::optional<int> ParseHex(QStringView digits)
+{
+    if (digits.isEmpty())
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (QChar c : digits) {
+        const int digit = QStringLiteral("0123456789abcdef").indexOf(c.toLower());
+        if (digit < 0 || c.unicode() > 0x7f)
+            return std::nullopt;
+        value = value * 16 + std::uint64_t(digit);
+        if (value > 0xFFFFFFFFull)
+            return std::nullopt;
+    }
+    return int(std::uint32_t(value));  // 32 bits, as written by a two's complement machine
+}
+
+std::optional<int> ParseDecimal(QStringView text)
+{
+    bool negative = false;
+    if (!text.isEmpty() && (text.front() == u'+' || text.front() == u'-')) {
+        negative = text.front() == u'-';
+        text = text.mid(1);
+    }
+    if (text.isEmpty())
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+        if (value > std::int64_t(INT32_MAX) + 1)
+            return std::nullopt;
+    }
+    value = negative ? -value : value;
+    if (value > INT32_MAX)
+        return std::nullopt;
+    return int(value);
+}
+
+int ReadInteger(const IniDocument& doc, const QString& section, const QString& key, int defaultValue,
+                bool hexAfter0x)
+{
+    const QString text = doc.ReadString(section, key, QString::number(defaultValue));
+    return TFormStorage::ParseInteger(text, hexAfter0x).value_or(defaultValue);
+}
+
+// A position key: the one for the current screen size, else the plain one.
+QString ReadPositionText(const IniDocument& doc, const QString& section, const QString& key,
+                         const QString& suffix)
+{
+    const QString sized = doc.ReadString(section, key + suffix, QString());
+    return sized.isEmpty() ? doc.ReadString(section, key, QString()) : sized;
+}
+
+// The first four words of a position text (separated by blanks and commas),
+// each as a number, or its default when missing or no number.
+std::array<int, 4> PositionWords(const QString& text, const std::array<int, 4>& defaults)
+{
+    static const QRegularExpression separators(QStringLiteral("[ \\t,]+"));
+    const QStringList words = text.split(separators, Qt::SkipEmptyParts);
+    std::array<int, 4> values = defaults;
+    for (int i = 0; i < 4 && i < words.size(); ++i)
+        values[std::size_t(i)] = TFormStorage::ParseInteger(words.at(i), false).value_or(defaults[std::size_t(i)]);
+    return values;
+}
+
+QString FourNumbers(int a, int b, int c, int d)
+{
+    return QStringLiteral("%1,%2,%3,%4").arg(a).arg(b).arg(c).arg(d);
+}
+
+}  // namespace
+
+TFormStorage::TFormStorage(const Services& services, QWidget& window, QString iniSection)
+    : services_(services), window_(window), iniSection_(std::move(iniSection))
+{
+}
+
+std::optional<int> TFormStorage::ParseInteger(const QString& text, bool hexAfter0x)
+{
+    const QStringView trimmed = QStringView(text).trimmed();
+    if (trimmed.startsWith(u'$'))
+        return ParseHex(trimmed.mid(1));
+    if (hexAfter0x && trimmed.size() > 2 && trimmed.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        return ParseHex(trimmed.mid(2));
+    return ParseDecimal(trimmed);
+}
+
+QString TFormStorage::ListSection(const StoredList& stored) const
+{
+    return iniSection_ + u'.' + stored.itemName;
+}
+
+QString TFormStorage::ScreenSizeSuffix() const
+{
+    const QSize size = services_.screen.PrimaryScreenSize();
+    return QStringLiteral("(%1x%2)").arg(size.width()).arg(size.height());
+}
+
+// ---- Hooks ----
+
+void TFormStorage::Restore()
+{
+    restored_ = true;
+    savedSinceRestore_ = false;
+    try {
+        const IniDocument doc = services_.profile.Load();
+        if (restorePosition)
+            RestorePosition(doc);
+        if (preventResize)
+            PreventResize();
+        for (const StoredList& stored : storedProps)
+            RestoreList(doc, stored);
+    } catch (const std::exception&) {
+        // A settings file that cannot be read leaves the window as designed.
+    }
+}
+
+void TFormStorage::CloseQuery()
+{
+    RunHandler(services_.dialogs, [this] { Save(false); });
+}
+
+void TFormStorage::Destroyed()
+{
+    if (savedSinceRestore_)
+        return;
+    RunHandler(services_.dialogs, [this] { Save(true); });
+}
+
+// ---- Saving ----
+
+void TFormStorage::Save(bool visible)
+{
+    if (!restored_)
+        return;
+    IniDocument doc = services_.profile.Load();
+    SaveWindowSection(doc, visible);
+    for (const StoredList& stored : storedProps)
+        SaveList(doc, stored);
+    if (!services_.profile.Store(doc))
+        throw EDovraneError(QStringLiteral("Unable to write to %1").arg(services_.profile.FileName()));
+    savedSinceRestore_ = true;
+}
+
+void TFormStorage::SaveWindowSection(IniDocument& doc, bool visible) const
+{
+    const WindowPlacement placement = services_.screen.GetPlacement(window_);
+    const int showCmd = isMainWindow && services_.screen.ApplicationMinimized() ? kShowMinimized : placement.showCmd;
+    const QString suffix = ScreenSizeSuffix();
+    const QString minMaxPos = FourNumbers(placement.minX, placement.minY, placement.maxX, placement.maxY);
+    const QString normPos = FourNumbers(placement.left, placement.top, placement.right, placement.bottom);
+
+    doc.WriteString(iniSection_, kFlagsKey, QString::number(placement.flags));
+    doc.WriteString(iniSection_, kShowCmdKey, QString::number(showCmd));
+    doc.WriteString(iniSection_, kPixelsPerInchKey, QString::number(services_.screen.LogicalDpi()));
+    doc.WriteString(iniSection_, kMinMaxPosKey + suffix, minMaxPos);
+    doc.WriteString(iniSection_, kMinMaxPosKey, minMaxPos);
+    doc.WriteString(iniSection_, kNormPosKey + suffix, normPos);
+    doc.WriteString(iniSection_, kNormPosKey, normPos);
+    doc.WriteString(iniSection_, kVisibleKey, visible ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TFormStorage::SaveList(IniDocument& doc, const StoredList& stored) const
+{
+    const QString section = ListSection(stored);
+    doc.EraseSection(section);
+    if (!stored.list || stored.list->isEmpty())
+        return;
+    doc.WriteString(section, kCountKey, QString::number(stored.list->size()));
+    for (int i = 0; i < stored.list->size(); ++i)
+        doc.WriteString(section, ItemKey(i), stored.list->at(i));
+}
+
+// ---- Restoring ----
+
+void TFormStorage::RestoreList(const IniDocument& doc, const StoredList& stored) const
+{
+    if (!stored.list)
+        return;
+    try {
+        const QString section = ListSection(stored);
+        const int count = ParseInteger(doc.ReadString(section, kCountKey, QStringLiteral("0")), false).value_or(0);
+        if (count <= 0)
+            return;
+
+        int length = count;
+        if (count > kPlausibleCount) {
+            int highest = -1;
+            for (const QString& key : doc.KeyNames(section))
+                highest = std::max(highest, ItemIndexOf(key));
+            length = std::min(count, highest + 1);
+            if (length <= 0)
+                return;
+        }
+
+        QStringList items;
+        items.reserve(length);
+        for (int i = 0; i < length; ++i)
+            items.append(doc.ReadString(section, ItemKey(i), QString()));
+        *stored.list = std::move(items);
+    } catch (const std::exception&) {
+        // The list keeps what it held; the other lists are restored.
+    }
+}
+
+void TFormStorage::RestorePosition(const IniDocument& doc)
+{
+    WindowPlacement placement = services_.screen.GetPlacement(window_);
+    if (!window_.isVisible())
+        placement.showCmd = kShowHidden;  // applying the placement must not show the window
+    const int width = placement.right - placement.left;
+    const int height = placement.bottom - placement.top;
+    const QString suffix = ScreenSizeSuffix();
+
+    placement.flags = ReadInteger(doc, iniSection_, kFlagsKey, placement.flags, true);
+
+    const QString minMaxText = ReadPositionText(doc, iniSection_, kMinMaxPosKey, suffix);
+    if (!minMaxText.isEmpty()) {
+        const auto words = PositionWords(minMaxText, {0, 0, 0, 0});
+        placement.minX = words[0];
+        placement.minY = words[1];
+        placement.maxX = words[2];
+        placement.maxY = words[3];
+    }
+    const QString normText = ReadPositionText(doc, iniSection_, kNormPosKey, suffix);
+    if (!normText.isEmpty()) {
+        const auto words = PositionWords(
+            normText, {placement.left, placement.top, placement.left + width, placement.top + height});
+        placement.left = words[0];
+        placement.top = words[1];
+    }
+    if (minMaxText.isEmpty() && normText.isEmpty())
+        return;
+    const int dpi = services_.screen.LogicalDpi();
+    if (ReadInteger(doc, iniSection_, kPixelsPerInchKey, dpi, true) != dpi)
+        return;
+
+    // The border is not sizeable: the window keeps its own size.
+    placement.right = placement.left + width;
+    placement.bottom = placement.top + height;
+    if (placement.right > placement.left)
+        services_.screen.SetPlacement(window_, placement);
+}
+
+void TFormStorage::PreventResize()
+{
+    window_.setFixedSize(window_.size());
+    // Only the buttons asked for are shown: the title bar's menu and close box, no maximize.
+    const Qt::WindowFlags flags = (window_.windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+                                  & ~Qt::WindowMaximizeButtonHint;
+    if (flags == window_.windowFlags())
+        return;
+    if (!window_.isVisible()) {
+        window_.setWindowFlags(flags);
+        return;
+    }
+    // Restoring from the show event: setWindowFlags would hide the window again.
+    window_.overrideWindowFlags(flags);
+    if (QWindow* handle = window_.windowHandle())
+        handle->setFlags(flags);
+}
