@@ -139,6 +139,23 @@ std::optional<QList<QByteArray>> SplitParameters(const QString& parameters)
     return arguments;
 }
 
+// ---- Processes -------------------------------------------------------------
+
+// Runs in a new process between fork and exec, so async-signal-safe calls
+// only: the process leads a session of its own, and starts with no blocked or
+// ignored signals inherited from the launcher.
+void DetachAndResetSignals()
+{
+    setsid();
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    for (int signal = 1; signal < NSIG; ++signal)
+        sigaction(signal, &standard, nullptr);
+}
+
 // ---- Programs started directly ---------------------------------------------
 
 int CodeForExecError(int error)
@@ -197,7 +214,7 @@ struct StartPlan {
 
 [[noreturn]] void RunProgram(const StartPlan& plan, int statusPipe)
 {
-    setsid();
+    DetachAndResetSignals();
     if (plan.folder && chdir(plan.folder) != 0)
         Report(statusPipe, StartFailure::Folder, errno);
 
@@ -207,15 +224,7 @@ struct StartPlan {
     if (null != STDIN_FILENO)
         close(null);
 
-    // Start the program clean: no blocked or ignored signals, and none of
-    // the launcher's files left open in it.
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    struct sigaction standard {};
-    standard.sa_handler = SIG_DFL;
-    for (int signal = 1; signal < NSIG; ++signal)
-        sigaction(signal, &standard, nullptr);
+    // None of the launcher's files stay open in the program.
     close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC);
 
     execv(plan.program, plan.argv);
@@ -317,11 +326,11 @@ int CodeForLaunchError(const GError* error)
     return kNoAssociation;  // not supported, or the application would not start
 }
 
-// Runs in an application's process between fork and exec: async-signal-safe
-// calls only. The application gets a session of its own and the working folder.
+// Runs in an application's process between fork and exec (async-signal-safe
+// calls only); GLib has already closed the launcher's files.
 void SetUpApplicationProcess(gpointer folder)
 {
-    setsid();
+    DetachAndResetSignals();
     if (folder && chdir(static_cast<const char*>(folder)) != 0) {
         // Checked just before the launch; the application starts where it is.
     }

@@ -14,7 +14,12 @@
 #include <QTest>
 #include <QUrl>
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 
 namespace {
@@ -39,7 +44,8 @@ constexpr QFile::Permissions kExecutable =
 constexpr QFile::Permissions kPlain = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
 
 // A script that writes what it was started with (working folder, standard
-// input, whether it leads its own session, its arguments) to the record file.
+// input, whether it leads its own session, its blocked and ignored signals,
+// what is open as descriptor 100, its arguments) to the record file.
 QByteArray RecorderScript()
 {
     return "#!/bin/sh\n"
@@ -49,6 +55,10 @@ QByteArray RecorderScript()
            "  printf 'cwd=%s\\n' \"$(readlink /proc/$$/cwd)\"\n"
            "  printf 'stdin=%s\\n' \"$(readlink /proc/$$/fd/0)\"\n"
            "  if [ \"$session\" = \"$$\" ]; then printf 'own-session=yes\\n'; else printf 'own-session=no\\n'; fi\n"
+           "  while read -r key value; do\n"
+           "    case $key in SigBlk:|SigIgn:) printf '%s=%s\\n' \"$key\" \"$value\";; esac\n"
+           "  done < /proc/$$/status\n"
+           "  printf 'fd100=%s\\n' \"$(readlink /proc/$$/fd/100)\"\n"
            "  for a in \"$@\"; do printf 'arg=%s\\n' \"$a\"; done\n"
            "} > \"$out.tmp\" && mv \"$out.tmp\" \"$out\"\n";
 }
@@ -86,8 +96,26 @@ struct Record {
     QString cwd;
     QString stdinTarget;
     bool ownSession = false;
+    QString blockedSignals;
+    QString ignoredSignals;
+    QString descriptor100;
     QStringList args;
 };
+
+// The launcher's state that no started process may inherit: a descriptor
+// without close-on-exec, an ignored and a blocked signal.
+void GiveLauncherStateToHide()
+{
+    const int file = open("/dev/zero", O_RDONLY);
+    if (file < 0 || dup2(file, 100) != 100)
+        qFatal("cannot open descriptor 100");
+    close(file);
+    signal(SIGUSR1, SIG_IGN);
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGUSR2);
+    pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
+}
 
 QString Canonical(const QString& path) { return QFileInfo(path).canonicalFilePath(); }
 
@@ -154,9 +182,21 @@ void LinuxShellTest::LaunchAndRecord(const ShellRequest& request, Record& record
             record.stdinTarget = text.mid(6);
         else if (text.startsWith("own-session="))
             record.ownSession = text.mid(12) == "yes";
+        else if (text.startsWith("SigBlk:="))
+            record.blockedSignals = text.mid(8);
+        else if (text.startsWith("SigIgn:="))
+            record.ignoredSignals = text.mid(8);
+        else if (text.startsWith("fd100="))
+            record.descriptor100 = text.mid(6);
         else if (text.startsWith("arg="))
             record.args.append(text.mid(4));
     }
+    // Detached and clean: its own session, no input, nothing of the launcher's.
+    QVERIFY(record.ownSession);
+    QCOMPARE(record.stdinTarget, QStringLiteral("/dev/null"));
+    QCOMPARE(record.blockedSignals, QStringLiteral("0000000000000000"));
+    QCOMPARE(record.ignoredSignals, QStringLiteral("0000000000000000"));
+    QCOMPARE(record.descriptor100, QString());
 }
 
 void LinuxShellTest::programGetsLiteralArguments_data()
@@ -189,8 +229,6 @@ void LinuxShellTest::programGetsLiteralArguments()
 
     QCOMPARE(record.args, args);
     QCOMPARE(record.cwd, Canonical(At("work")));
-    QCOMPARE(record.stdinTarget, QStringLiteral("/dev/null"));
-    QVERIFY(record.ownSession);
     QVERIFY(!QFile::exists(At("work/gotcha")));
 }
 
@@ -270,8 +308,6 @@ void LinuxShellTest::opensWithDefaultApplication()
 
     QCOMPARE(record.args, QStringList{received});
     QCOMPARE(record.cwd, Canonical(At("work")));
-    QVERIFY(record.ownSession);
-    QCOMPARE(record.stdinTarget, QStringLiteral("/dev/null"));
     QVERIFY(!QFile::exists(At("docs/ran")));
 }
 
@@ -365,6 +401,7 @@ int main(int argc, char** argv)
     MakePrivateDesktop();
 
     QCoreApplication app(argc, argv);
+    GiveLauncherStateToHide();
     LinuxShellTest test;
     return QTest::qExec(&test, argc, argv);
 }
