@@ -6,6 +6,7 @@
 #include "Services.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
@@ -77,6 +78,10 @@ TfrmRunner::TfrmRunner(const Services& services, QWidget* parent)
     // The history is the dialog's data: the combo box only shows it and never
     // adds a line of its own when Enter is pressed.
     comboFileName->setInsertPolicy(QComboBox::NoInsert);
+    // A completer that ignores case would also make the combo box swap a typed
+    // "Notepad" for the listed "notepad" when the field loses the focus; what
+    // is started must be the text as typed.
+    comboFileName->completer()->setCaseSensitivity(Qt::CaseSensitive);
 
     btnOK = MakeButton(this, "btnOK", QStringLiteral("OK"), 152);
     btnOK->setDefault(true);
@@ -189,7 +194,9 @@ void TfrmRunner::btnBrowseClick()
 {
     OpenFileRequest request;
     request.title = QStringLiteral("Run File");
-    request.filters = {QStringLiteral("Program Files (*.exe *.com *.bat)"), QStringLiteral("All Files (*)")};
+    // "Program Files" also lists every executable file (programs on Linux
+    // carry no extension) and desktop entries, which start their application.
+    request.filters = {QStringLiteral("Program Files (*.exe *.com *.bat *.desktop)"), QStringLiteral("All Files (*)")};
     if (const std::optional<QString> file = services_.dialogs.OpenFile(this, request))
         comboFileName->setEditText(*file);
 }
