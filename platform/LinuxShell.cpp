@@ -259,7 +259,7 @@ ShellResult StartProgram(const QByteArray& path, const QString& parameters, cons
     }
     if (middle == 0) {
         close(status[0]);
-        const pid_t program = fork();
+        const pid_t program = _Fork();  // fork without the atfork handlers: safe here
         if (program < 0)
             Report(status[1], StartFailure::Fork, errno);
         if (program > 0)
