@@ -429,8 +429,6 @@ ShellResult StartDesktopEntry(const QByteArray& path, const QString& parameters,
     const std::optional<QList<QByteArray>> arguments = SplitParameters(parameters);
     if (!arguments)
         return Failure(kOtherFailure);
-    if (const int code = CheckWorkingFolder(folder); code != kNone)
-        return Failure(code);
     // Relative names among the parameters are taken from the working folder.
     QList<QByteArray> uris;
     for (const QByteArray& argument : *arguments) {
