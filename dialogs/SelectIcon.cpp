@@ -1,0 +1,158 @@
+#include "SelectIcon.h"
+
+#include "Dialogs.h"
+#include "ErrorDisplay.h"
+#include "FormParts.h"
+#include "I2BConvert.h"
+#include "IconExtraction.h"
+#include "Services.h"
+#include "SpeedButton.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace {
+
+constexpr int kButtonSize = 36;
+constexpr int kButtonPitch = 40;
+constexpr int kListMargin = 8;
+
+}  // namespace
+
+TfrmSelectIcon::TfrmSelectIcon(const Services& services) : services_(services)
+{
+    SetUpDialogForm(*this, "frmSelectIcon", QStringLiteral("Select Icon"), 427, 129);
+
+    sbIconList = new QScrollArea(this);
+    sbIconList->setObjectName(QStringLiteral("sbIconList"));
+    sbIconList->setGeometry(8, 8, 417, 69);
+    sbIconList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sbIconList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    sbIconList->horizontalScrollBar()->setTracking(true);
+    sbIconList->setFocusPolicy(Qt::NoFocus);  // the list is used with the mouse only
+    sbIconListContents = new QWidget;
+    sbIconListContents->setObjectName(QStringLiteral("sbIconListContents"));
+    sbIconListContents->resize(0, 0);
+    sbIconList->setWidget(sbIconListContents);
+
+    new TBevel(this, "Bevel1", TBevel::Shape::TopLine, {8, 84, 409, 9});
+    btnBrowse = MakeButton(this, "btnBrowse", QStringLiteral("&Browse..."), {8, 96, 75, 25});
+    btnOK = MakeButton(this, "btnOK", QStringLiteral("OK"), {264, 96, 75, 25});
+    btnCancel = MakeButton(this, "btnCancel", QStringLiteral("Cancel"), {344, 96, 75, 25});
+    editIconFile = MakeEdit(this, "editIconFile", {136, 96, 41, 21});
+    editIconFile->hide();
+    btnOK->setDefault(true);
+
+    setTabOrder(btnOK, btnCancel);
+    setTabOrder(btnCancel, btnBrowse);
+    btnOK->setFocus();
+
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnBrowse, &QPushButton::clicked, this,
+            [this] { RunHandler(services_.dialogs, [this] { btnBrowseClick(); }); });
+}
+
+int TfrmSelectIcon::GetTotalIcons(const QString& fileName) const
+{
+    return ::GetTotalIcons(services_.icons, fileName);
+}
+
+void TfrmSelectIcon::DoCreateIconList(const QString& fileName, int preselected)
+{
+    pendingScroll_ = nullptr;
+    while (!iconButtons_.empty()) {
+        delete iconButtons_.back();
+        iconButtons_.pop_back();
+    }
+    sbIconListContents->resize(0, 0);
+
+    const int count = GetTotalIcons(fileName);
+    TSpeedButton* remembered = nullptr;
+    for (int i = 0; i < count; ++i) {
+        const std::optional<QImage> icon = ExtractFileIcon(services_.icons, fileName, i);
+        QImage glyph;
+        if (icon)
+            IconToBitmap(*icon, GlyphKeyColor, glyph);
+
+        auto* button = new TSpeedButton(sbIconListContents);
+        button->setFlat(true);
+        button->resize(kButtonSize, kButtonSize);
+        button->setAllowAllUp(false);
+        button->setGroupIndex(1);
+        button->setGlyph(glyph);
+        button->move(kListMargin + kButtonPitch * i, kListMargin);
+        button->setChecked(i == preselected);
+        if (i == preselected)
+            remembered = button;
+        button->show();
+        iconButtons_.push_back(button);
+        // The scrolled area reaches to the right edge of the last button, so
+        // the buttons made before a failed icon stay reachable.
+        sbIconListContents->resize(button->geometry().right() + 1, kListMargin + kButtonSize);
+    }
+
+    if (remembered)
+        ScrollIntoView(remembered);
+}
+
+void TfrmSelectIcon::ScrollIntoView(TSpeedButton* button)
+{
+    // The scroll range is only known once the window has been laid out.
+    if (!isVisible()) {
+        pendingScroll_ = button;
+        return;
+    }
+    sbIconList->ensureWidgetVisible(button, 0, 0);
+}
+
+void TfrmSelectIcon::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (TSpeedButton* button = std::exchange(pendingScroll_, nullptr))
+        sbIconList->ensureWidgetVisible(button, 0, 0);
+}
+
+IconSpec TfrmSelectIcon::GetIconSpec() const
+{
+    // With no button down (a number outside the file's icons, or no icons at
+    // all) the first icon is meant: a browse preselects it as well.
+    IconSpec spec{editIconFile->text(), 0};
+    for (std::size_t i = 0; i < iconButtons_.size(); ++i) {
+        if (iconButtons_[i]->isChecked()) {
+            spec.IconNum = static_cast<std::int32_t>(i);
+            break;
+        }
+    }
+    return spec;
+}
+
+void TfrmSelectIcon::btnBrowseClick()
+{
+    OpenFileRequest request;
+    request.filters = {QStringLiteral("Programs (*.exe *.dll *.desktop)"),
+                       QStringLiteral("Icon Files (*.ico *.png *.svg *.xpm)"), QStringLiteral("All Files (*)")};
+    request.fileName = browsedFile_;
+    const std::optional<QString> chosen = services_.dialogs.OpenFile(this, request);
+    if (!chosen)
+        return;
+    browsedFile_ = *chosen;
+    QString file = *chosen;
+    if (GetTotalIcons(file) == 0)
+        file = kFallbackIconLibrary;
+    DoCreateIconList(file, 0);
+    editIconFile->setText(file);
+}
+
+IconSpec PickIcon(const Services& services, const IconSpec& given)
+{
+    const IconSpec kept = given;
+    TfrmSelectIcon form(services);
+    form.DoCreateIconList(given.IconFile, given.IconNum);
+    form.editIconFile->setText(given.IconFile);
+    if (form.exec() == QDialog::Accepted)
+        return form.GetIconSpec();
+    return kept;
+}
