@@ -1,7 +1,93 @@
 #pragma once
 #include "ProgramDefinition.h"
+#include <QDialog>
+#include <QLineEdit>
 #include <QString>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
 struct Services;
+
 // Runs the Program Specifications dialog: on the given fields when `edit` is
 // set, empty otherwise. Returns the confirmed definition, or "" when cancelled.
 QString EditProgramSpecs(const Services& services, bool edit, const DefinitionFields& fields);
+
+// A text field with a 16-pixel "..." button at its right end. The button and
+// Alt+Down run buttonClicked; moving the focus to another control of the
+// window raises exited (switching to another window does not).
+class TComboEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    static constexpr int kButtonWidth = 16;
+    explicit TComboEdit(QWidget* parent = nullptr);
+    QToolButton* button() const { return button_; }
+
+signals:
+    void buttonClicked();
+    void exited();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    QToolButton* button_;
+};
+
+// The Program Specifications dialog: the six fields of one definition, the
+// last two (the icon) hidden and kept by the dialog itself.
+class TfrmProgramSpecs : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmProgramSpecs(const Services& services);
+    ~TfrmProgramSpecs() override;
+
+    QLineEdit* editTitle;
+    TComboEdit* editCmd;
+    QLineEdit* editParams;
+    QLineEdit* editStart;
+    QLineEdit* editIconFile;  // hidden
+    QLineEdit* editIconNum;   // hidden, decimal text
+    QLabel* Image1;           // the icon preview
+    QPushButton* btnChange;
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+
+    // Puts the six fields, in definition order, into the dialog's fields.
+    void SetFields(const DefinitionFields& fields);
+    QString GetProgramSpecs() const;
+    void DoSetIconPicture();
+    // Whether `commandLine` names an existing file; tells the user when not.
+    bool GetCheckProgramExists(const QString& commandLine);
+    int GetTotalIcons(const QString& fileName) const;
+
+    void FormShow();
+    void editCmdExit();
+    void editCmdButtonClick();
+    void btnChangeClick();
+    void btnOKClick();
+
+    // The open-file dialog's folder and file as its next use starts with.
+    const QString& OpenDialogInitialDir() const { return openInitialDir_; }
+    const QString& OpenDialogFileName() const { return openFileName_; }
+
+private:
+    QString IconSource() const;
+    int IconNumber() const;
+    void UseFallbackIconWhenEmpty(QString& source);
+    template <class Handler> void Guarded(Handler handler);
+
+    const Services& services_;
+    QString openInitialDir_;
+    QString openFileName_;
+};
+
+// The existence test of the command line: an existing file (not a folder),
+// the text taken exactly as typed, relative to the current folder.
+bool ProgramFileExists(const QString& commandLine);
+// The folder part of a path, up to and including the last "/"; the file-name
+// part, the text after it.
+QString FolderPart(const QString& path);
+QString FileNamePart(const QString& path);

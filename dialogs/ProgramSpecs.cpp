@@ -1,0 +1,283 @@
+#include "ProgramSpecs.h"
+
+#include "Dialogs.h"
+#include "ErrorDisplay.h"
+#include "FormParts.h"
+#include "IconExtraction.h"
+#include "IconService.h"
+#include "SelectIcon.h"
+#include "Services.h"
+
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+// ---- TComboEdit ----
+
+TComboEdit::TComboEdit(QWidget* parent) : QLineEdit(parent), button_(new QToolButton(this))
+{
+    button_->setObjectName(QStringLiteral("Button"));
+    button_->setText(QStringLiteral("..."));
+    button_->setFocusPolicy(Qt::NoFocus);
+    button_->setCursor(Qt::ArrowCursor);
+    setTextMargins(0, 0, kButtonWidth, 0);
+    connect(button_, &QToolButton::clicked, this, &TComboEdit::buttonClicked);
+}
+
+void TComboEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Down && (event->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier) {
+        event->accept();
+        emit buttonClicked();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TComboEdit::resizeEvent(QResizeEvent* event)
+{
+    QLineEdit::resizeEvent(event);
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    button_->setGeometry(width() - frame - kButtonWidth, frame, kButtonWidth, height() - 2 * frame);
+}
+
+void TComboEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    switch (event->reason()) {
+    case Qt::ActiveWindowFocusReason:  // another window (a message box, the file dialog) came up
+    case Qt::PopupFocusReason:         // the field's own context menu
+    case Qt::MenuBarFocusReason:
+        return;
+    default:
+        emit exited();
+    }
+}
+
+// ---- Paths ----
+
+bool ProgramFileExists(const QString& commandLine)
+{
+    // Exactly as typed: no trimming, no quotes removed, no search along PATH.
+    return !commandLine.isEmpty() && QFileInfo(commandLine).isFile();
+}
+
+QString FolderPart(const QString& path)
+{
+    return path.left(path.lastIndexOf(u'/') + 1);
+}
+
+QString FileNamePart(const QString& path)
+{
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+// ---- TfrmProgramSpecs ----
+
+TfrmProgramSpecs::TfrmProgramSpecs(const Services& services) : services_(services)
+{
+    SetUpDialogForm(*this, "frmProgramSpecs", QStringLiteral("Program Specifications"), 509, 193);
+
+    MakeLabel(this, "Label2", QStringLiteral("Title:"), {48, 20, 40, 13}, Qt::AlignRight);
+    editTitle = MakeEdit(this, "editTitle", {96, 16, 169, 21});
+    MakeLabel(this, "Label1", QStringLiteral("Command Line:"), {8, 52, 81, 13}, Qt::AlignRight);
+    editCmd = new TComboEdit(this);
+    editCmd->setObjectName(QStringLiteral("editCmd"));
+    editCmd->setGeometry(96, 48, 313, 21);
+    MakeLabel(this, "Label3", QStringLiteral("Parameters"), {24, 84, 64, 13}, Qt::AlignRight);
+    editParams = MakeEdit(this, "editParams", {96, 80, 313, 21});
+    MakeLabel(this, "Label4", QStringLiteral("Start In:"), {40, 116, 49, 13}, Qt::AlignRight);
+    editStart = MakeEdit(this, "editStart", {96, 112, 313, 21});
+
+    new TBevel(this, "Bevel2", TBevel::Shape::LoweredBox, {96, 144, 42, 42});
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(101, 149, 32, 32);
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    btnChange = MakeButton(this, "btnChange", QStringLiteral("&Change Icon..."), {152, 152, 97, 25});
+    editIconFile = MakeEdit(this, "editIconFile", {264, 144, 145, 21});
+    editIconNum = MakeEdit(this, "editIconNum", {264, 168, 73, 21});
+    editIconFile->hide();
+    editIconNum->hide();
+
+    new TBevel(this, "Bevel1", TBevel::Shape::RightLine, {412, 8, 9, 177});
+    btnOK = MakeButton(this, "btnOK", QStringLiteral("OK"), {428, 80, 75, 25});
+    btnCancel = MakeButton(this, "btnCancel", QStringLiteral("Cancel"), {428, 112, 75, 25});
+    btnOK->setDefault(true);
+
+    setTabOrder(editTitle, editCmd);
+    setTabOrder(editCmd, editParams);
+    setTabOrder(editParams, editStart);
+    setTabOrder(editStart, btnOK);
+    setTabOrder(btnOK, btnCancel);
+    setTabOrder(btnCancel, btnChange);
+
+    connect(editCmd, &TComboEdit::exited, this, [this] { Guarded([this] { editCmdExit(); }); });
+    connect(editCmd, &TComboEdit::buttonClicked, this, [this] { Guarded([this] { editCmdButtonClick(); }); });
+    connect(btnChange, &QPushButton::clicked, this, [this] { Guarded([this] { btnChangeClick(); }); });
+    connect(btnOK, &QPushButton::clicked, this, [this] { Guarded([this] { btnOKClick(); }); });
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TfrmProgramSpecs::~TfrmProgramSpecs()
+{
+    // The field may lose the focus while the window's children are destroyed.
+    disconnect(editCmd, nullptr, this, nullptr);
+}
+
+template <class Handler>
+void TfrmProgramSpecs::Guarded(Handler handler)
+{
+    RunHandler(services_.dialogs, handler);
+}
+
+void TfrmProgramSpecs::SetFields(const DefinitionFields& fields)
+{
+    editTitle->setText(fields[Title]);
+    editCmd->setText(fields[CommandLine]);
+    editParams->setText(fields[Parameters]);
+    editStart->setText(fields[StartIn]);
+    editIconFile->setText(fields[IconFile]);
+    editIconNum->setText(fields[IconNum]);
+}
+
+QString TfrmProgramSpecs::GetProgramSpecs() const
+{
+    return BuildDefinition({editTitle->text(), editCmd->text(), editParams->text(), editStart->text(),
+                            editIconFile->text(), editIconNum->text()});
+}
+
+int TfrmProgramSpecs::GetTotalIcons(const QString& fileName) const
+{
+    return ::GetTotalIcons(services_.icons, fileName);
+}
+
+QString TfrmProgramSpecs::IconSource() const
+{
+    return IconSourceOf(editIconFile->text(), editCmd->text());
+}
+
+int TfrmProgramSpecs::IconNumber() const
+{
+    return IconNumberOf(editIconNum->text());
+}
+
+void TfrmProgramSpecs::UseFallbackIconWhenEmpty(QString& source)
+{
+    if (GetTotalIcons(source) != 0)
+        return;
+    source = kFallbackIconLibrary;
+    editIconFile->setText(kFallbackIconLibrary);
+    editIconNum->setText(QStringLiteral("0"));
+}
+
+void TfrmProgramSpecs::DoSetIconPicture()
+{
+    QString source = IconSource();
+    UseFallbackIconWhenEmpty(source);
+    const std::optional<QImage> icon = ExtractFileIcon(services_.icons, source, IconNumber());
+    if (!icon) {
+        Image1->clear();
+        return;
+    }
+    QPixmap picture = QPixmap::fromImage(*icon);
+    if (icon->width() > 0)
+        picture.setDevicePixelRatio(qreal(icon->width()) / kStandardIconSize);
+    Image1->setPixmap(picture);
+}
+
+bool TfrmProgramSpecs::GetCheckProgramExists(const QString& commandLine)
+{
+    if (ProgramFileExists(commandLine))
+        return true;
+    services_.dialogs.Message(this, {QStringLiteral("Error"),
+                                     QStringLiteral("The program specified in the command line does not exist."),
+                                     MessageIcon::Error, MessageButtons::Ok});
+    return false;
+}
+
+void TfrmProgramSpecs::FormShow()
+{
+    editTitle->setFocus();
+    if (!editCmd->text().isEmpty())
+        DoSetIconPicture();
+}
+
+void TfrmProgramSpecs::editCmdExit()
+{
+    if (editIconFile->text().isEmpty())
+        editIconFile->setText(editCmd->text());
+    if (editIconNum->text().isEmpty())
+        editIconNum->setText(QStringLiteral("0"));
+    if (!editCmd->text().isEmpty())
+        DoSetIconPicture();
+}
+
+void TfrmProgramSpecs::editCmdButtonClick()
+{
+    editCmd->setFocus();
+    const QString typed = editCmd->text();
+    if (ProgramFileExists(typed)) {
+        openInitialDir_ = FolderPart(typed);
+        openFileName_ = typed;
+    }
+    const OpenFileRequest request{QStringLiteral("Select Command Line"),
+                                  {QStringLiteral("Program Files (*.exe *.com *.bat *.desktop)"),
+                                   QStringLiteral("All Files (*)")},
+                                  openInitialDir_,
+                                  openFileName_};
+    if (const std::optional<QString> chosen = services_.dialogs.OpenFile(this, request)) {
+        const QString& file = *chosen;
+        openFileName_ = file;
+        editCmd->setText(file);
+        if (editTitle->text().isEmpty())
+            editTitle->setText(FileNamePart(file));
+        if (editStart->text().isEmpty())
+            editStart->setText(FolderPart(file));
+        // A new program always starts from its first icon.
+        editIconFile->setText(GetTotalIcons(file) > 0 ? file : kFallbackIconLibrary);
+        editIconNum->setText(QStringLiteral("0"));
+        DoSetIconPicture();
+    }
+    if (!editCmd->text().isEmpty())
+        DoSetIconPicture();
+}
+
+void TfrmProgramSpecs::btnChangeClick()
+{
+    QString source = IconSource();
+    UseFallbackIconWhenEmpty(source);
+    const IconSpec chosen = PickIcon(services_, {source, IconNumber()});
+    editIconFile->setText(chosen.IconFile);
+    editIconNum->setText(QString::number(chosen.IconNum));
+    DoSetIconPicture();
+}
+
+void TfrmProgramSpecs::btnOKClick()
+{
+    if (!GetCheckProgramExists(editCmd->text())) {
+        editCmd->setFocus();
+        return;
+    }
+    if (editTitle->text().isEmpty()) {
+        services_.dialogs.Message(this, {QStringLiteral("Error"), QStringLiteral("You need to supply a title."),
+                                         MessageIcon::Error, MessageButtons::Ok});
+        editTitle->setFocus();
+        return;
+    }
+    accept();
+}
+
+QString EditProgramSpecs(const Services& services, bool edit, const DefinitionFields& fields)
+{
+    TfrmProgramSpecs form(services);
+    form.SetFields(edit ? fields : DefinitionFields{});
+    form.FormShow();  // an icon error here ends the call before the dialog shows
+    if (form.exec() == QDialog::Accepted)
+        return form.GetProgramSpecs();
+    return {};
+}
