@@ -17,43 +17,59 @@
 #include <functional>
 #include <memory>
 
-// Runs `action` on the next modal window of type T once it shows. When none
-// shows within `timeoutMs`, or the window is still open `timeoutMs` after the
-// action, the test fails and the window is rejected, so no test hangs in a
-// modal loop.
+// Answers the next modal window of type T: runs `action` on it once it shows.
+// Keep the object alive while the dialog runs; when it goes out of scope it
+// stops waiting and fails the test if the window never showed. A window still
+// open `timeoutMs` after the action, or none showing within `timeoutMs`, fails
+// the test and is rejected, so no test hangs in a modal loop.
 template <class T>
-void WhenModalOpens(std::function<void(T&)> action, int timeoutMs = 5000)
-{
-    auto* timer = new QTimer;
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, clock, action, timeoutMs] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* window = qobject_cast<T*>(modal); window && window->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            QPointer<T> guard(window);
-            action(*window);
-            QTimer::singleShot(timeoutMs, [guard] {
-                if (guard && guard->isVisible()) {
-                    QTest::qFail("the dialog was left open", __FILE__, __LINE__);
-                    if (auto* dialog = qobject_cast<QDialog*>(guard.data()))
-                        dialog->reject();
-                }
-            });
-            return;
-        }
-        if (clock->elapsed() > timeoutMs) {
-            timer->stop();
-            timer->deleteLater();
-            QTest::qFail("the expected modal dialog did not open", __FILE__, __LINE__);
-            if (auto* dialog = qobject_cast<QDialog*>(modal))
-                dialog->reject();
-        }
-    });
-    timer->start();
-}
+class [[nodiscard]] ModalAnswer {
+public:
+    explicit ModalAnswer(std::function<void(T&)> action, int timeoutMs = 5000)
+        : watcher_(std::make_unique<QTimer>()), answered_(std::make_shared<bool>(false))
+    {
+        auto clock = std::make_shared<QElapsedTimer>();
+        clock->start();
+        QTimer* timer = watcher_.get();
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, clock, action, timeoutMs, answered = answered_] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* window = qobject_cast<T*>(modal); window && window->isVisible()) {
+                timer->stop();
+                *answered = true;
+                QPointer<T> guard(window);
+                action(*window);
+                QTimer::singleShot(timeoutMs, timer, [guard] {
+                    if (guard && guard->isVisible()) {
+                        QTest::qFail("the dialog was left open", __FILE__, __LINE__);
+                        if (auto* dialog = qobject_cast<QDialog*>(guard.data()))
+                            dialog->reject();
+                    }
+                });
+                return;
+            }
+            if (clock->elapsed() > timeoutMs) {
+                timer->stop();
+                QTest::qFail("the expected modal dialog did not open", __FILE__, __LINE__);
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->reject();
+            }
+        });
+        timer->start();
+    }
+    ModalAnswer(const ModalAnswer&) = delete;
+    ModalAnswer& operator=(const ModalAnswer&) = delete;
+    ~ModalAnswer()
+    {
+        watcher_.reset();
+        if (!*answered_)
+            QTest::qFail("the expected modal dialog never showed", __FILE__, __LINE__);
+    }
+
+private:
+    std::unique_ptr<QTimer> watcher_;
+    std::shared_ptr<bool> answered_;
+};
 
 // Shows a form the way its routine does and waits until it has the focus.
 inline bool ShowActive(QWidget& form)

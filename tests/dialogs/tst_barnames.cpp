@@ -79,7 +79,7 @@ void TestBarNames::okTakesTheNamesAsTyped()
     QString n1 = "Bar 1", n2 = "Bar 2", n3 = "Bar 3";
     bool openedOnTheGivenNames = false;
     bool focusInFirst = false;
-    WhenModalOpens<TfrmSetBarNames>([&](TfrmSetBarNames& form) {
+    const ModalAnswer<TfrmSetBarNames> answer([&](TfrmSetBarNames& form) {
         openedOnTheGivenNames = form.editBar1->text() == "Bar 1" && form.editBar2->text() == "Bar 2" &&
                                 form.editBar3->text() == "Bar 3";
         focusInFirst = form.focusWidget() == form.editBar1;
@@ -140,7 +140,7 @@ void TestBarNames::enterPressesOk()
 {
     FakeServices fake;
     QString n1 = "A", n2 = "B", n3 = "C";
-    WhenModalOpens<TfrmSetBarNames>([](TfrmSetBarNames& form) {
+    const ModalAnswer<TfrmSetBarNames> answer([](TfrmSetBarNames& form) {
         form.editBar2->setFocus();
         form.editBar2->setText("Typed");
         QTest::keyClick(form.editBar2, Qt::Key_Return);
@@ -162,7 +162,7 @@ void TestBarNames::cancelEmptiesTheFirstName()
     QFETCH(QString, how);
     FakeServices fake;
     QString n1 = "A", n2 = "B", n3 = "C";
-    WhenModalOpens<TfrmSetBarNames>([how](TfrmSetBarNames& form) {
+    const ModalAnswer<TfrmSetBarNames> answer([how](TfrmSetBarNames& form) {
         form.editBar1->setText("Changed 1");
         form.editBar2->setText("Changed 2");
         if (how == "button")
