@@ -11,4 +11,6 @@ inline constexpr QRgb GlyphKeyColor = 0xFF563412;
 // icon's size. A pixel is `keyColor` where the icon is transparent (alpha below
 // half) and the icon's colour, laid over `face`, where it is opaque; the extra
 // bottom row is `keyColor` throughout, so the bottom-left pixel always is.
+// An icon with a device pixel ratio above 1 gives a glyph at that ratio whose
+// extra row is one logical pixel high (that many pixel rows).
 void IconToBitmap(const QImage& icon, QRgb keyColor, QImage& target, QColor face = QColor(0xEF, 0xEF, 0xEF));

@@ -1,0 +1,172 @@
+#include "DesktopEntries.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QStandardPaths>
+
+namespace {
+
+// Desktop entries are small; a larger file is read only this far.
+constexpr qint64 kMaxEntrySize = 256 * 1024;
+
+QString Unescape(QStringView value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] != u'\\' || i + 1 == value.size()) {
+            out += value[i];
+            continue;
+        }
+        const QChar next = value[++i];
+        switch (next.unicode()) {
+        case 's': out += u' '; break;
+        case 'n': out += u'\n'; break;
+        case 't': out += u'\t'; break;
+        case 'r': out += u'\r'; break;
+        case '\\': out += u'\\'; break;
+        default: out += u'\\'; out += next; break;
+        }
+    }
+    return out;
+}
+
+QList<QDateTime> Stamps(const QStringList& folders)
+{
+    QList<QDateTime> stamps;
+    for (const QString& folder : folders)
+        stamps.append(QFileInfo(folder).lastModified());
+    return stamps;
+}
+
+}  // namespace
+
+QHash<QString, QString> ReadDesktopEntry(const QString& fileName)
+{
+    QHash<QString, QString> keys;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return keys;
+    const QString text = QString::fromUtf8(file.read(kMaxEntrySize));
+    bool inMainGroup = false;
+    for (QStringView line : QStringView(text).split(u'\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        if (line.startsWith(u'[')) {
+            inMainGroup = line == u"[Desktop Entry]";
+            continue;
+        }
+        if (!inMainGroup)
+            continue;
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals <= 0)
+            continue;
+        const QString key = line.first(equals).trimmed().toString();
+        if (key.contains(u'[') || keys.contains(key))
+            continue;
+        keys.insert(key, Unescape(line.sliced(equals + 1).trimmed()));
+    }
+    return keys;
+}
+
+QString ExecProgram(const QString& exec)
+{
+    qsizetype i = 0;
+    while (i < exec.size() && exec[i].isSpace())
+        ++i;
+    QString program;
+    if (i < exec.size() && exec[i] == u'"') {
+        // Quoted: a backslash keeps the next of " ` $ \ as it is.
+        for (++i; i < exec.size() && exec[i] != u'"'; ++i) {
+            if (exec[i] == u'\\' && i + 1 < exec.size())
+                ++i;
+            program += exec[i];
+        }
+    } else {
+        while (i < exec.size() && !exec[i].isSpace())
+            program += exec[i++];
+    }
+    return program;
+}
+
+DesktopApplications::DesktopApplications(QStringList folders) : folders_(std::move(folders)) {}
+
+QString DesktopApplications::IconFor(const QString& program)
+{
+    RefreshIfChanged();
+    const auto exact = byPath_.constFind(program);
+    if (exact != byPath_.constEnd())
+        return exact->icon;
+    const QString canonical = QFileInfo(program).canonicalFilePath();
+    return canonical.isEmpty() ? QString() : byCanonical_.value(canonical).icon;
+}
+
+int DesktopApplications::Generation()
+{
+    RefreshIfChanged();
+    return generation_;
+}
+
+void DesktopApplications::RefreshIfChanged()
+{
+    const QList<QDateTime> stamps = Stamps(folders_);
+    if (built_ && stamps == stamps_)
+        return;
+    stamps_ = stamps;
+    Build();
+}
+
+void DesktopApplications::Build()
+{
+    built_ = true;
+    ++generation_;
+    byPath_.clear();
+    byCanonical_.clear();
+    QSet<QString> seenIds;
+    for (const QString& folder : folders_) {
+        const QString root = QFileInfo(folder).absoluteFilePath() + u'/';
+        QStringList paths;
+        QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            paths.append(it.next());
+        paths.sort();  // the same answer whatever order the folder lists them in
+        for (const QString& path : std::as_const(paths)) {
+            // The desktop file id: the path below the folder, "/" turned into "-".
+            QString id = path.mid(root.size());
+            id.replace(u'/', u'-');
+            if (seenIds.contains(id))
+                continue;
+            seenIds.insert(id);
+
+            const QHash<QString, QString> entry = ReadDesktopEntry(path);
+            if (entry.value(QStringLiteral("Type")) != u"Application" || entry.value(QStringLiteral("Hidden")) == u"true")
+                continue;
+            const QString icon = entry.value(QStringLiteral("Icon"));
+            const QString program = ExecProgram(entry.value(QStringLiteral("Exec")));
+            if (icon.isEmpty() || program.isEmpty())
+                continue;
+            const QString found = program.contains(u'/') ? QFileInfo(program).absoluteFilePath()
+                                                         : QStandardPaths::findExecutable(program);
+            if (found.isEmpty())
+                continue;
+            const QString name = QFileInfo(found).fileName();
+            const Match match{icon, id.chopped(8) == name};  // without ".desktop"
+            Add(byPath_, found, match);
+            const QString canonical = QFileInfo(found).canonicalFilePath();
+            if (!canonical.isEmpty())
+                Add(byCanonical_, canonical, match);
+        }
+    }
+}
+
+void DesktopApplications::Add(QHash<QString, Match>& index, const QString& key, const Match& match)
+{
+    const auto it = index.find(key);
+    if (it == index.end())
+        index.insert(key, match);
+    else if (match.namedAfterProgram && !it->namedAfterProgram)
+        *it = match;
+}

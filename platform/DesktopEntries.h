@@ -1,0 +1,49 @@
+#pragma once
+// Desktop entries (.desktop files): reading their main group, and finding the
+// installed entry that starts a given program.
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+// The keys of the "[Desktop Entry]" group (unlocalised keys only), values with
+// the format's escapes (\s \n \t \r \\) undone. Empty when the file cannot be read.
+QHash<QString, QString> ReadDesktopEntry(const QString& fileName);
+
+// The program an Exec value starts: its first argument, unquoted.
+QString ExecProgram(const QString& exec);
+
+// The installed applications' entries, indexed by the program their Exec
+// starts. Built on first use and again whenever one of the folders changes.
+class DesktopApplications {
+public:
+    // `folders`: where entries are installed, the most important first (an
+    // entry there hides an entry with the same id further down).
+    explicit DesktopApplications(QStringList folders);
+
+    // The Icon value of the entry that starts `program` (an absolute path);
+    // empty when none does. An entry named after the program wins over others
+    // that start it too (a wrapper such as "env" starts many).
+    QString IconFor(const QString& program);
+
+    // Changes whenever the index is rebuilt, so that answers kept elsewhere can
+    // tell they are out of date.
+    int Generation();
+
+private:
+    struct Match {
+        QString icon;
+        bool namedAfterProgram = false;
+    };
+    void RefreshIfChanged();
+    void Build();
+    void Add(QHash<QString, Match>& index, const QString& key, const Match& match);
+
+    QStringList folders_;
+    QList<QDateTime> stamps_;
+    bool built_ = false;
+    int generation_ = 0;
+    QHash<QString, Match> byPath_;       // the path the Exec value names (found along PATH)
+    QHash<QString, Match> byCanonical_;  // the same with every symbolic link resolved
+};

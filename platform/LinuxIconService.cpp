@@ -1,0 +1,371 @@
+#include "LinuxIconService.h"
+
+#include "ByteSource.h"
+#include "DesktopEntries.h"
+#include "FallbackIcons.h"
+#include "IcoReader.h"
+#include "IconImages.h"
+
+#include <QDir>
+#include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
+#include <QStandardPaths>
+#include <cmath>
+
+namespace {
+
+// Enough for every file of several bars and a browsed library or two; past
+// it the kept answers are dropped and made again when asked for.
+constexpr int kMaxKeptFiles = 256;
+constexpr int kMaxKeptIcons = 2048;
+
+const QString kFallbackLibraryName = QStringLiteral("pifmgr.dll");
+
+// The image types that hold one icon each.
+const char* const kImageTypes[] = {"image/png", "image/svg+xml", "image/svg+xml-compressed", "image/x-xpixmap",
+                                   "image/bmp"};
+
+bool HasIndexTheme(const QStringList& searchPaths, const QString& theme)
+{
+    for (const QString& folder : searchPaths) {
+        if (QFileInfo::exists(folder + u'/' + theme + QStringLiteral("/index.theme")))
+            return true;
+    }
+    return false;
+}
+
+void AppendExisting(QStringList& list, const QString& folder)
+{
+    if (!list.contains(folder) && QFileInfo(folder).isDir())
+        list.append(folder);
+}
+
+qreal SaneRatio(qreal ratio) { return std::isfinite(ratio) ? qBound(1.0, ratio, 8.0) : 1.0; }
+
+}  // namespace
+
+LinuxIconService::Places LinuxIconService::Places::Desktop()
+{
+    Places places;
+    const QStringList dataFolders = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    AppendExisting(places.themeSearchPaths, QDir::homePath() + QStringLiteral("/.icons"));
+    for (const QString& folder : dataFolders)
+        AppendExisting(places.themeSearchPaths, folder + QStringLiteral("/icons"));
+    for (const QString& folder : QIcon::themeSearchPaths()) {
+        if (!places.themeSearchPaths.contains(folder))
+            places.themeSearchPaths.append(folder);
+    }
+    for (const QString& folder : dataFolders)
+        AppendExisting(places.pixmapPaths, folder + QStringLiteral("/pixmaps"));
+    for (const QString& folder : QIcon::fallbackSearchPaths())
+        AppendExisting(places.pixmapPaths, folder);
+
+    // Qt reports "hicolor" (or nothing) when the desktop names no theme.
+    const QString desktopTheme = QIcon::themeName();
+    if (!desktopTheme.isEmpty() && desktopTheme != u"hicolor")
+        places.themeName = desktopTheme;
+    else if (HasIndexTheme(places.themeSearchPaths, QStringLiteral("Adwaita")))
+        places.themeName = QStringLiteral("Adwaita");
+    else if (HasIndexTheme(places.themeSearchPaths, QStringLiteral("hicolor")))
+        places.themeName = QStringLiteral("hicolor");
+
+    places.applicationFolders = QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
+    return places;
+}
+
+LinuxIconService::LinuxIconService(qreal devicePixelRatio, const Places& places)
+    : ratio_(SaneRatio(devicePixelRatio)),
+      side_(qRound(kStandardIconSize * ratio_)),
+      applications_(std::make_unique<DesktopApplications>(places.applicationFolders))
+{
+    if (QIcon::themeSearchPaths() != places.themeSearchPaths)
+        QIcon::setThemeSearchPaths(places.themeSearchPaths);
+    if (QIcon::fallbackSearchPaths() != places.pixmapPaths)
+        QIcon::setFallbackSearchPaths(places.pixmapPaths);
+    // Set only when it differs, so that a desktop's theme keeps following the desktop.
+    if (QIcon::themeName() != places.themeName)
+        QIcon::setThemeName(places.themeName);
+}
+
+LinuxIconService::LinuxIconService(qreal devicePixelRatio) : LinuxIconService(devicePixelRatio, Places::Desktop()) {}
+
+LinuxIconService::~LinuxIconService() = default;
+
+IconAnswer LinuxIconService::ExtractIcon(const QString& fileName, int index)
+{
+    if (IsFallbackLibrary(fileName)) {
+        const QImage icon = FallbackIcon(index);
+        return icon.isNull() ? IconAnswer::None() : IconAnswer::Of(icon);
+    }
+    const QString path = Resolve(fileName);
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return IconAnswer::None();
+    FileIcons& file = Lookup(path, info);
+    if (file.kind == Kind::Folder || file.kind == Kind::Other)
+        return IconAnswer::NotIconFile();
+    if (index < 0 || index >= file.count)
+        return IconAnswer::None();
+    const QImage icon = IconOf(file, path, index);
+    return icon.isNull() ? IconAnswer::None() : IconAnswer::Of(icon);
+}
+
+IconAnswer LinuxIconService::ExtractAssociatedIcon(const QString& fileName, int index)
+{
+    // The icon the file gives itself, else the one of its type.
+    const IconAnswer own = ExtractIcon(fileName, index);
+    if (own.kind == IconAnswer::Kind::Icon)
+        return own;
+    if (IsFallbackLibrary(fileName))
+        return IconAnswer::Of(FallbackIcon(FallbackIcons::GenericProgram));
+    const QString path = Resolve(fileName);
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return IconAnswer::None();
+    return IconAnswer::Of(TypeIcon(path, info));
+}
+
+int LinuxIconService::IconCount(const QString& fileName)
+{
+    if (IsFallbackLibrary(fileName))
+        return FallbackIcons::Count();
+    const QString path = Resolve(fileName);
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return 0;
+    return Lookup(path, info).count;
+}
+
+bool LinuxIconService::IsFallbackLibrary(const QString& fileName)
+{
+    return fileName.compare(kFallbackLibraryName, Qt::CaseInsensitive) == 0;
+}
+
+// A name without a folder is a program along PATH when there is one, like the
+// command it would run; otherwise, like any relative name, a file in the
+// current folder.
+QString LinuxIconService::Resolve(const QString& fileName)
+{
+    if (fileName.isEmpty())
+        return {};
+    if (!fileName.contains(u'/')) {
+        const QString program = QStandardPaths::findExecutable(fileName);
+        if (!program.isEmpty())
+            return program;
+    }
+    return QFileInfo(fileName).absoluteFilePath();
+}
+
+LinuxIconService::FileIcons& LinuxIconService::Lookup(const QString& path, const QFileInfo& info)
+{
+    const auto it = files_.find(path);
+    if (it != files_.end() && it->modified == info.lastModified() && it->size == info.size()
+        && (it->kind != Kind::Program || it->applicationsGeneration == applications_->Generation()))
+        return *it;
+    if (it == files_.end() && files_.size() >= kMaxKeptFiles) {
+        files_.clear();
+        decodedCount_ = 0;
+    }
+    FileIcons& file = files_[path];
+    decodedCount_ -= static_cast<int>(file.decoded.size());
+    file = Classify(path, info);
+    return file;
+}
+
+LinuxIconService::FileIcons LinuxIconService::Classify(const QString& path, const QFileInfo& info)
+{
+    FileIcons file;
+    file.modified = info.lastModified();
+    file.size = info.size();
+    if (info.isDir()) {
+        file.kind = Kind::Folder;
+        return file;
+    }
+
+    FileSource source(path);
+    if (const auto pe = ReadPeIconDirectory(source)) {
+        file.kind = Kind::PeFile;
+        file.pe = *pe;
+        file.count = static_cast<int>(pe->groups.size());
+        return file;
+    }
+    if (IsIcoFile(source)) {
+        file.kind = Kind::IcoFile;
+        file.count = 1;  // an icon file is one icon, whatever its sizes
+        return file;
+    }
+
+    char magic[4] = {};
+    const bool hasMagic = source.ReadInto(0, magic, sizeof magic);
+    const bool elf = hasMagic && QByteArrayView(magic, 4) == QByteArrayView("\x7F" "ELF", 4);
+    const bool script = hasMagic && magic[0] == '#' && magic[1] == '!';
+    const QMimeType mime = mimeTypes_.mimeTypeForFile(info);
+    if (info.isExecutable() && (elf || script)) {
+        file.kind = Kind::Program;
+        file.applicationsGeneration = applications_->Generation();
+    } else if (mime.inherits(QStringLiteral("application/x-desktop"))) {
+        file.kind = Kind::DesktopEntry;
+    } else if (std::any_of(std::begin(kImageTypes), std::end(kImageTypes),
+                           [&mime](const char* type) { return mime.inherits(QLatin1String(type)); })) {
+        file.kind = Kind::Image;
+    } else {
+        file.kind = Kind::Other;
+        return file;
+    }
+    // One icon when there is a picture to show.
+    const QImage icon = Decode(file, path, 0);
+    file.count = icon.isNull() ? 0 : 1;
+    file.decoded.insert(0, icon);
+    ++decodedCount_;
+    return file;
+}
+
+QImage LinuxIconService::IconOf(FileIcons& file, const QString& path, int index)
+{
+    const auto it = file.decoded.constFind(index);
+    if (it != file.decoded.constEnd())
+        return *it;
+    if (decodedCount_ >= kMaxKeptIcons) {
+        for (FileIcons& kept : files_)
+            kept.decoded.clear();
+        decodedCount_ = 0;
+    }
+    const QImage icon = Decode(file, path, index);
+    file.decoded.insert(index, icon);
+    ++decodedCount_;
+    return icon;
+}
+
+QImage LinuxIconService::Decode(const FileIcons& file, const QString& path, int index)
+{
+    switch (file.kind) {
+    case Kind::PeFile: {
+        FileSource source(path);
+        return Finish(ReadPeIcon(source, file.pe, index, side_));
+    }
+    case Kind::IcoFile: {
+        FileSource source(path);
+        return Finish(ReadIcoIcon(source, side_));
+    }
+    case Kind::Image:
+        return ImageFile(path);
+    case Kind::DesktopEntry:
+        return IconByName(ReadDesktopEntry(path).value(QStringLiteral("Icon")));
+    case Kind::Program:
+        return ProgramIcon(path);
+    case Kind::Folder:
+    case Kind::Other:
+        break;
+    }
+    return {};
+}
+
+QImage LinuxIconService::FallbackIcon(int index)
+{
+    if (index < 0 || index >= FallbackIcons::Count())
+        return {};
+    const auto it = fallbackIcons_.constFind(index);
+    if (it != fallbackIcons_.constEnd())
+        return *it;
+    QImage icon = ThemeImage(FallbackIcons::ThemeName(index));
+    if (icon.isNull())
+        icon = Finish(FallbackIcons::Draw(index, side_));
+    fallbackIcons_.insert(index, icon);
+    return icon;
+}
+
+QImage LinuxIconService::TypeIcon(const QString& path, const QFileInfo& info)
+{
+    const QMimeType mime = mimeTypes_.mimeTypeForFile(info);
+    const auto it = typeIcons_.constFind(mime.name());
+    if (it != typeIcons_.constEnd())
+        return *it;
+    QImage icon = ThemeImage(mime.iconName());
+    if (icon.isNull())
+        icon = ThemeImage(mime.genericIconName());
+    if (icon.isNull()) {
+        // No theme has the type: the program's own picture of its kind.
+        const int own = info.isDir()          ? FallbackIcons::Folder
+                        : info.isExecutable() ? FallbackIcons::GenericProgram
+                                              : FallbackIcons::Document;
+        icon = Finish(FallbackIcons::Draw(own, side_));
+    }
+    Q_UNUSED(path);
+    typeIcons_.insert(mime.name(), icon);
+    return icon;
+}
+
+QImage LinuxIconService::ProgramIcon(const QString& path)
+{
+    const QString entryIcon = applications_->IconFor(path);
+    if (!entryIcon.isEmpty()) {
+        const QImage icon = IconByName(entryIcon);
+        if (!icon.isNull())
+            return icon;
+    }
+    const QImage own = ThemeImage(QFileInfo(path).fileName());
+    if (!own.isNull())
+        return own;
+    const QString canonical = QFileInfo(QFileInfo(path).canonicalFilePath()).fileName();
+    return canonical.isEmpty() ? QImage() : ThemeImage(canonical);
+}
+
+// A desktop entry's Icon value: an absolute path, or a name in the icon theme
+// (some entries add the file's extension to the name).
+QImage LinuxIconService::IconByName(const QString& nameOrPath)
+{
+    if (nameOrPath.isEmpty())
+        return {};
+    if (QDir::isAbsolutePath(nameOrPath))
+        return ImageFile(nameOrPath);
+    QImage icon = ThemeImage(nameOrPath);
+    if (icon.isNull()) {
+        for (const char* extension : {".png", ".svg", ".xpm"}) {
+            if (nameOrPath.endsWith(QLatin1String(extension)))
+                icon = ThemeImage(nameOrPath.chopped(4));
+        }
+    }
+    return icon;
+}
+
+QImage LinuxIconService::ThemeImage(const QString& name)
+{
+    if (name.isEmpty() || name.contains(u'/'))
+        return {};
+    const auto it = themeImages_.constFind(name);
+    if (it != themeImages_.constEnd())
+        return *it;
+    QImage image;
+    const QIcon icon = QIcon::fromTheme(name);
+    if (!icon.isNull()) {
+        const QPixmap pixmap = icon.pixmap(QSize(side_, side_), 1.0);
+        if (!pixmap.isNull())
+            image = Finish(pixmap.toImage());
+    }
+    themeImages_.insert(name, image);
+    return image;
+}
+
+QImage LinuxIconService::ImageFile(const QString& path)
+{
+    QImageReader reader(path);
+    if (!reader.canRead())
+        return {};
+    const QByteArray format = reader.format();
+    if (format == "svg" || format == "svgz") {
+        // Drawn at the size it is shown, so that it stays sharp.
+        const QSize size = reader.size();
+        reader.setScaledSize(size.isValid() && !size.isEmpty() ? size.scaled(side_, side_, Qt::KeepAspectRatio)
+                                                               : QSize(side_, side_));
+    }
+    return Finish(reader.read());
+}
+
+QImage LinuxIconService::Finish(const QImage& image) const
+{
+    QImage icon = FitIntoSquare(image, side_);
+    if (!icon.isNull())
+        icon.setDevicePixelRatio(ratio_);
+    return icon;
+}

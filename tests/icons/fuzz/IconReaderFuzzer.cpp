@@ -1,0 +1,13 @@
+// libFuzzer entry: every input goes through all the icon readers. Built by
+// scripts/fuzz-icons.sh, not by the normal build.
+
+#include "ReadEverything.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    ReadEverything(QByteArrayView(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    return 0;
+}
