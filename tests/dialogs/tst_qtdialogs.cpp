@@ -1,0 +1,296 @@
+// The desktop's message boxes and file-open dialogs, driven for real.
+
+#include "DialogTestKit.h"
+#include "QtDialogs.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QTemporaryDir>
+
+namespace {
+
+QStringList ButtonTexts(const QMessageBox& box)
+{
+    QStringList texts;
+    for (QAbstractButton* button : box.buttons())
+        texts.append(button->text());
+    texts.sort();
+    return texts;
+}
+
+QAbstractButton* ButtonWithText(const QMessageBox& box, const QString& text)
+{
+    for (QAbstractButton* button : box.buttons())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+// The names the dialog lists in its current folder.
+QStringList Listed(QFileDialog& dialog)
+{
+    auto* view = dialog.findChild<QListView*>(QStringLiteral("listView"));
+    if (!view)
+        return {};
+    QStringList names;
+    const QModelIndex root = view->rootIndex();
+    for (int row = 0; row < view->model()->rowCount(root); ++row)
+        names.append(view->model()->index(row, 0, root).data().toString());
+    names.sort();
+    return names;
+}
+
+}  // namespace
+
+class TestQtDialogs : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void messageBoxes_data();
+    void messageBoxes();
+    void escapeAnswersNo();
+    void textIsShownAsTyped();
+    void filterAcceptsByPatternAndProgram_data();
+    void filterAcceptsByPatternAndProgram();
+    void openFileListsWhatTheFilterMeans_data();
+    void openFileListsWhatTheFilterMeans();
+    void openFileReturnsTheChosenFile();
+    void openFileStartsAtTheGivenFile();
+    void openFileCancelled();
+
+private:
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+    QTemporaryDir dir_;
+};
+
+void TestQtDialogs::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    for (const char* name : {"tool", "run.sh", "notes.txt", "setup.EXE", "editor.desktop", "logo.png", "lib.dll"}) {
+        QFile file(Path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    for (const char* name : {"tool", "run.sh"})
+        QVERIFY(QFile::setPermissions(Path(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(QDir(dir_.path()).mkdir("folder"));
+}
+
+void TestQtDialogs::messageBoxes_data()
+{
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<QString>("click");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("boxIcon");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("error") << int(MessageIcon::Error) << int(MessageButtons::Ok) << "OK" << int(MessageAnswer::Ok)
+                           << int(QMessageBox::Critical) << QStringList{"OK"};
+    QTest::newRow("information") << int(MessageIcon::Information) << int(MessageButtons::Ok) << "OK"
+                                 << int(MessageAnswer::Ok) << int(QMessageBox::Information) << QStringList{"OK"};
+    QTest::newRow("confirm, yes") << int(MessageIcon::Question) << int(MessageButtons::YesNo) << "&Yes"
+                                  << int(MessageAnswer::Yes) << int(QMessageBox::Question)
+                                  << QStringList{"&No", "&Yes"};
+    QTest::newRow("confirm, no") << int(MessageIcon::Question) << int(MessageButtons::YesNo) << "&No"
+                                 << int(MessageAnswer::No) << int(QMessageBox::Question) << QStringList{"&No", "&Yes"};
+}
+
+void TestQtDialogs::messageBoxes()
+{
+    QFETCH(int, icon);
+    QFETCH(int, buttons);
+    QFETCH(QString, click);
+    QFETCH(int, answer);
+    QFETCH(int, boxIcon);
+    QFETCH(QStringList, texts);
+    QtDialogs dialogs;
+    QWidget owner;
+    owner.show();
+    QString caption, text;
+    QStringList shownButtons;
+    int shownIcon = -1;
+    QWidget* parent = nullptr;
+    const ModalAnswer<QMessageBox> answerBox([&](QMessageBox& box) {
+        caption = box.windowTitle();
+        text = box.text();
+        shownIcon = box.icon();
+        shownButtons = ButtonTexts(box);
+        parent = box.parentWidget();
+        QTest::mouseClick(ButtonWithText(box, click), Qt::LeftButton);
+    });
+    const MessageAnswer given = dialogs.Message(
+        &owner, {"Caption", "Some text.", static_cast<MessageIcon>(icon), static_cast<MessageButtons>(buttons)});
+    QCOMPARE(int(given), answer);
+    QCOMPARE(caption, QStringLiteral("Caption"));
+    QCOMPARE(text, QStringLiteral("Some text."));
+    QCOMPARE(shownIcon, boxIcon);
+    QCOMPARE(shownButtons, texts);
+    QCOMPARE(parent, &owner);
+}
+
+void TestQtDialogs::escapeAnswersNo()
+{
+    QtDialogs dialogs;
+    bool yesIsDefault = false;
+    const ModalAnswer<QMessageBox> answerBox([&](QMessageBox& box) {
+        yesIsDefault = box.defaultButton() && box.defaultButton()->text() == "&Yes";
+        QTest::keyClick(&box, Qt::Key_Escape);
+    });
+    QCOMPARE(dialogs.Message(nullptr, {"Confirm", "Delete?", MessageIcon::Question, MessageButtons::YesNo}),
+             MessageAnswer::No);
+    QVERIFY(yesIsDefault);
+}
+
+void TestQtDialogs::textIsShownAsTyped()
+{
+    QtDialogs dialogs;
+    Qt::TextFormat format = Qt::AutoText;
+    const ModalAnswer<QMessageBox> answerBox([&](QMessageBox& box) {
+        format = box.textFormat();
+        box.accept();
+    });
+    dialogs.Message(nullptr, {"Confirm", "Delete the program definition for <b>x</b>?", MessageIcon::Question,
+                              MessageButtons::YesNo});
+    QCOMPARE(format, Qt::PlainText);
+}
+
+void TestQtDialogs::filterAcceptsByPatternAndProgram_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("executable");
+    QTest::addColumn<bool>("accepted");
+    const QString programs = "Program Files (*.exe *.com *.bat *.desktop)";
+    QTest::newRow("a program without extension") << programs << "tool" << true << true;
+    QTest::newRow("a plain file") << programs << "notes.txt" << false << false;
+    QTest::newRow("a pattern, any case") << programs << "SETUP.EXE" << false << true;
+    QTest::newRow("a desktop entry") << programs << "editor.desktop" << false << true;
+    QTest::newRow("all files") << "All Files (*)" << "notes.txt" << false << true;
+    QTest::newRow("icon files: png") << "Icon Files (*.ico *.png *.svg *.xpm)" << "logo.png" << false << true;
+    QTest::newRow("icon files: not a program") << "Icon Files (*.ico *.png *.svg *.xpm)" << "tool" << true << false;
+    QTest::newRow("programs and libraries") << "Programs (*.exe *.dll *.desktop)" << "lib.dll" << false << true;
+    QTest::newRow("programs: an executable") << "Programs (*.exe *.dll *.desktop)" << "run.sh" << true << true;
+}
+
+void TestQtDialogs::filterAcceptsByPatternAndProgram()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, name);
+    QFETCH(bool, executable);
+    QFETCH(bool, accepted);
+    FileFilterModel model;
+    model.SetFilter(filter);
+    QCOMPARE(model.Accepts(name, executable), accepted);
+}
+
+void TestQtDialogs::openFileListsWhatTheFilterMeans_data()
+{
+    QTest::addColumn<QStringList>("filters");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QStringList>("listed");
+    const QStringList programs{"Program Files (*.exe *.com *.bat *.desktop)", "All Files (*)"};
+    QTest::newRow("program files")
+        << programs << 0 << QStringList{"editor.desktop", "folder", "run.sh", "setup.EXE", "tool"};
+    QTest::newRow("all files") << programs << 1
+                               << QStringList{"editor.desktop", "folder", "lib.dll", "logo.png", "notes.txt",
+                                              "run.sh", "setup.EXE", "tool"};
+    QTest::newRow("icon files") << QStringList{"Programs (*.exe *.dll *.desktop)", "Icon Files (*.ico *.png *.svg *.xpm)",
+                                               "All Files (*)"}
+                                << 1 << QStringList{"folder", "logo.png"};
+}
+
+void TestQtDialogs::openFileListsWhatTheFilterMeans()
+{
+    QFETCH(QStringList, filters);
+    QFETCH(int, selected);
+    QFETCH(QStringList, listed);
+    QtDialogs dialogs;
+    QString title;
+    QStringList offered;
+    QString firstSelected;
+    QStringList shown;
+    const ModalAnswer<QFileDialog> answer([&](QFileDialog& dialog) {
+        title = dialog.windowTitle();
+        offered = dialog.nameFilters();
+        firstSelected = dialog.selectedNameFilter();
+        if (selected > 0) {
+            auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            QVERIFY(types);
+            types->setFocus();
+            for (int i = 0; i < selected; ++i)
+                QTest::keyClick(types, Qt::Key_Down);  // as a user picks it: the dialog is told
+            QCOMPARE(dialog.selectedNameFilter(), filters[selected]);
+        }
+        QTRY_COMPARE(Listed(dialog), listed);
+        shown = Listed(dialog);
+        dialog.reject();
+    });
+    dialogs.OpenFile(nullptr, {"Select Command Line", filters, dir_.path(), {}});
+    QCOMPARE(title, QStringLiteral("Select Command Line"));
+    QCOMPARE(offered, filters);
+    QCOMPARE(firstSelected, filters.first());
+    QCOMPARE(shown, listed);
+}
+
+void TestQtDialogs::openFileReturnsTheChosenFile()
+{
+    QtDialogs dialogs;
+    QString title;
+    const ModalAnswer<QFileDialog> answer([&](QFileDialog& dialog) {
+        title = dialog.windowTitle();
+        QTRY_VERIFY(Listed(dialog).contains("tool"));
+        // Click the program in the list, then Open: an executable without an
+        // extension can be chosen, not only seen.
+        auto* view = dialog.findChild<QListView*>(QStringLiteral("listView"));
+        QModelIndex tool;
+        for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
+            const QModelIndex index = view->model()->index(row, 0, view->rootIndex());
+            if (index.data().toString() == "tool")
+                tool = index;
+        }
+        QVERIFY(tool.isValid());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(tool).center());
+        auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        QVERIFY(buttons);
+        QAbstractButton* open = buttons->button(QDialogButtonBox::Open);
+        QVERIFY(open && open->isEnabled());
+        QTest::mouseClick(open, Qt::LeftButton);
+    });
+    const std::optional<QString> chosen =
+        dialogs.OpenFile(nullptr, {{}, {"Program Files (*.exe *.com *.bat *.desktop)", "All Files (*)"}, dir_.path(), {}});
+    QVERIFY(chosen.has_value());
+    QCOMPARE(*chosen, Path("tool"));
+    QCOMPARE(title, QStringLiteral("Open"));  // no title of its own: the platform's
+}
+
+void TestQtDialogs::openFileStartsAtTheGivenFile()
+{
+    QtDialogs dialogs;
+    QStringList selected;
+    QString folder;
+    const ModalAnswer<QFileDialog> answer([&](QFileDialog& dialog) {
+        selected = dialog.selectedFiles();
+        folder = dialog.directory().absolutePath();
+        QTest::keyClick(&dialog, Qt::Key_Return);
+    });
+    const std::optional<QString> chosen =
+        dialogs.OpenFile(nullptr, {"Select Command Line", {"All Files (*)"}, dir_.path() + "/", Path("run.sh")});
+    QCOMPARE(folder, QDir(dir_.path()).absolutePath());
+    QCOMPARE(selected, QStringList{Path("run.sh")});
+    QCOMPARE(chosen.value_or(QString()), Path("run.sh"));
+}
+
+void TestQtDialogs::openFileCancelled()
+{
+    QtDialogs dialogs;
+    const ModalAnswer<QFileDialog> answer([](QFileDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
+    QVERIFY(!dialogs.OpenFile(nullptr, {"Select Command Line", {"All Files (*)"}, dir_.path(), {}}).has_value());
+}
+
+QTEST_MAIN(TestQtDialogs)
+#include "tst_qtdialogs.moc"
