@@ -43,6 +43,10 @@ std::uint64_t HashNoCase(QByteArrayView name)
         hash ^= std::uint8_t(FoldAscii(c));
         hash *= 1099511628211ull;
     }
+    // FNV's low bits alone cluster for similar names; mix the high bits in.
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdull;
+    hash ^= hash >> 33;
     return hash;
 }
 
@@ -58,18 +62,30 @@ QByteArray OneLine(const QString& value)
 
 // ---- NameIndex ----
 
+namespace {
+
+// A slot holds the name's 32-bit hash above the entry's position + 1; an empty
+// slot is 0. The hash picks the slot and spares most name comparisons.
+std::uint32_t SlotHash(QByteArrayView name) { return std::uint32_t(HashNoCase(name) >> 32); }
+std::uint64_t SlotOf(std::uint32_t hash, int position) { return (std::uint64_t(hash) << 32) | (std::uint32_t(position) + 1u); }
+std::uint32_t HashOf(std::uint64_t slot) { return std::uint32_t(slot >> 32); }
+int PositionOf(std::uint64_t slot) { return int(std::uint32_t(slot) - 1u); }
+
+}  // namespace
+
 template <class NameOf>
 int IniDocument::NameIndex::Find(QByteArrayView name, const NameOf& nameOf) const
 {
     if (slots_.empty())
         return -1;
+    const std::uint32_t hash = SlotHash(name);
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = HashNoCase(name) & mask;; slot = (slot + 1) & mask) {
-        const std::uint32_t entry = slots_[slot];
-        if (entry == 0)
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const std::uint64_t slot = slots_[i];
+        if (slot == 0)
             return -1;
-        if (EqualNoCase(nameOf(int(entry - 1)), name))
-            return int(entry - 1);
+        if (HashOf(slot) == hash && EqualNoCase(nameOf(PositionOf(slot)), name))
+            return PositionOf(slot);
     }
 }
 
@@ -77,35 +93,35 @@ template <class NameOf>
 void IniDocument::NameIndex::Add(int position, const NameOf& nameOf)
 {
     if ((used_ + 1) * 2 > slots_.size())
-        Grow(nameOf);
+        Grow();
     const QByteArrayView name = nameOf(position);
+    const std::uint32_t hash = SlotHash(name);
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = HashNoCase(name) & mask;; slot = (slot + 1) & mask) {
-        const std::uint32_t entry = slots_[slot];
-        if (entry == 0) {
-            slots_[slot] = std::uint32_t(position) + 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const std::uint64_t slot = slots_[i];
+        if (slot == 0) {
+            slots_[i] = SlotOf(hash, position);
             ++used_;
             return;
         }
-        if (EqualNoCase(nameOf(int(entry - 1)), name))
+        if (HashOf(slot) == hash && EqualNoCase(nameOf(PositionOf(slot)), name))
             return;  // the first of equal names counts
     }
 }
 
-template <class NameOf>
-void IniDocument::NameIndex::Grow(const NameOf& nameOf)
+void IniDocument::NameIndex::Grow()
 {
-    std::vector<std::uint32_t> old;
+    std::vector<std::uint64_t> old;
     old.swap(slots_);
     slots_.assign(old.empty() ? 16 : old.size() * 2, 0);
     const std::size_t mask = slots_.size() - 1;
-    for (std::uint32_t entry : old) {
-        if (entry == 0)
+    for (std::uint64_t slot : old) {
+        if (slot == 0)
             continue;
-        std::size_t slot = HashNoCase(nameOf(int(entry - 1))) & mask;
-        while (slots_[slot] != 0)
-            slot = (slot + 1) & mask;
-        slots_[slot] = entry;
+        std::size_t i = HashOf(slot) & mask;
+        while (slots_[i] != 0)
+            i = (i + 1) & mask;
+        slots_[i] = slot;
     }
 }
 

@@ -60,9 +60,9 @@ private:
         bool IsKey() const { return equals >= 0; }
     };
 
-    // Open-addressing table from a name to the first of its entries: the
-    // slots hold entry positions + 1 (0 marks an empty slot), the names are
-    // read from the document through the callers' accessor.
+    // Open-addressing table from a name to the first of its entries (a line
+    // of a section, or a section); names are read from the document through
+    // the callers' accessor, so the table holds 8 bytes a slot and no text.
     class NameIndex {
     public:
         template <class NameOf> int Find(QByteArrayView name, const NameOf& nameOf) const;
@@ -71,8 +71,8 @@ private:
         void Clear() { slots_.clear(); used_ = 0; }
 
     private:
-        template <class NameOf> void Grow(const NameOf& nameOf);
-        std::vector<std::uint32_t> slots_;
+        void Grow();
+        std::vector<std::uint64_t> slots_;
         std::size_t used_ = 0;
     };
 
