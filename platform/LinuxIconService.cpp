@@ -123,7 +123,12 @@ IconAnswer LinuxIconService::ExtractAssociatedIcon(const QString& fileName, int 
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists())
         return IconAnswer::None();
-    return IconAnswer::Of(TypeIcon(path, info));
+    // Where no theme has the type, the program's own picture of the file's kind.
+    const Kind kind = Lookup(path, info).kind;
+    const int ownPicture = kind == Kind::Folder                              ? FallbackIcons::Folder
+                           : kind == Kind::PeFile || kind == Kind::Program ? FallbackIcons::GenericProgram
+                                                                             : FallbackIcons::Document;
+    return IconAnswer::Of(TypeIcon(info, ownPicture));
 }
 
 int LinuxIconService::IconCount(const QString& fileName)
@@ -182,6 +187,9 @@ LinuxIconService::FileIcons LinuxIconService::Classify(const QString& path, cons
         file.kind = Kind::Folder;
         return file;
     }
+    // Pipes, sockets and devices are never opened: reading one could wait forever.
+    if (!info.isFile())
+        return file;
 
     FileSource source(path);
     if (const auto pe = ReadPeIconDirectory(source)) {
@@ -275,24 +283,19 @@ QImage LinuxIconService::FallbackIcon(int index)
     return icon;
 }
 
-QImage LinuxIconService::TypeIcon(const QString& path, const QFileInfo& info)
+QImage LinuxIconService::TypeIcon(const QFileInfo& info, int ownPicture)
 {
     const QMimeType mime = mimeTypes_.mimeTypeForFile(info);
-    const auto it = typeIcons_.constFind(mime.name());
+    const QString key = mime.name() + u'|' + QString::number(ownPicture);
+    const auto it = typeIcons_.constFind(key);
     if (it != typeIcons_.constEnd())
         return *it;
     QImage icon = ThemeImage(mime.iconName());
     if (icon.isNull())
         icon = ThemeImage(mime.genericIconName());
-    if (icon.isNull()) {
-        // No theme has the type: the program's own picture of its kind.
-        const int own = info.isDir()          ? FallbackIcons::Folder
-                        : info.isExecutable() ? FallbackIcons::GenericProgram
-                                              : FallbackIcons::Document;
-        icon = Finish(FallbackIcons::Draw(own, side_));
-    }
-    Q_UNUSED(path);
-    typeIcons_.insert(mime.name(), icon);
+    if (icon.isNull())
+        icon = Finish(FallbackIcons::Draw(ownPicture, side_));
+    typeIcons_.insert(key, icon);
     return icon;
 }
 

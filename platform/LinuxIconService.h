@@ -72,7 +72,7 @@ private:
     QImage IconOf(FileIcons& file, const QString& path, int index);
     QImage Decode(const FileIcons& file, const QString& path, int index);
     QImage FallbackIcon(int index);
-    QImage TypeIcon(const QString& path, const QFileInfo& info);
+    QImage TypeIcon(const QFileInfo& info, int ownPicture);
     QImage ProgramIcon(const QString& path);
     QImage IconByName(const QString& nameOrPath);
     QImage ThemeImage(const QString& name);
@@ -86,6 +86,6 @@ private:
     QHash<QString, FileIcons> files_;
     int decodedCount_ = 0;
     QHash<QString, QImage> themeImages_;  // by icon name; a null image: the theme lacks it
-    QHash<QString, QImage> typeIcons_;    // by MIME type
+    QHash<QString, QImage> typeIcons_;    // by MIME type and own picture
     QHash<int, QImage> fallbackIcons_;
 };

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 #include <utime.h>
 
 using IconFixtures::Image;
@@ -157,6 +158,7 @@ private slots:
         Write(At(QStringLiteral("files/empty")), "");
         Write(At(QStringLiteral("files/dos.exe")), QByteArray("MZ") + QByteArray(100, '\0'));
         QDir().mkpath(At(QStringLiteral("files/folder")));
+        QCOMPARE(::mkfifo(QFile::encodeName(At(QStringLiteral("files/pipe"))).constData(), 0600), 0);
 
         savedPath_ = qgetenv("PATH");
         qputenv("PATH", At(QStringLiteral("bin")).toLocal8Bit() + ':' + savedPath_);
@@ -239,19 +241,22 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("index");
         QTest::addColumn<int>("extractKind");
-        QTest::addColumn<QRgb>("associatedCentre");  // 0: the program's own picture
+        QTest::addColumn<QRgb>("themeCentre");  // the theme's icon of the type, by colour
+        QTest::addColumn<int>("ownPicture");    // else the program's own picture of the kind
 
-        const auto kind = [](IconAnswer::Kind k) { return static_cast<int>(k); };
-        QTest::newRow("text file: its type's theme icon")
-            << At(QStringLiteral("files/notes.txt")) << 0 << kind(IconAnswer::Kind::NotIconFile) << kTextBlue;
-        QTest::newRow("folder: the generic folder icon")
-            << At(QStringLiteral("files/folder")) << 0 << kind(IconAnswer::Kind::NotIconFile) << kFolderYellow;
-        QTest::newRow("empty file") << At(QStringLiteral("files/empty")) << 0 << kind(IconAnswer::Kind::NotIconFile) << QRgb(0);
-        QTest::newRow("icon number past the last icon")
-            << At(QStringLiteral("files/tool.exe")) << 3 << kind(IconAnswer::Kind::None) << QRgb(0);
-        QTest::newRow("program without icon") << At(QStringLiteral("bin/dovplain")) << 0 << kind(IconAnswer::Kind::None) << QRgb(0);
-        QTest::newRow("script that may not run") << At(QStringLiteral("bin/not-a-program")) << 0
-                                                 << kind(IconAnswer::Kind::NotIconFile) << QRgb(0);
+        const int notIconFile = static_cast<int>(IconAnswer::Kind::NotIconFile);
+        const int none = static_cast<int>(IconAnswer::Kind::None);
+        const auto row = [this](const char* name, const char* file, int index, int kind, QRgb theme, int own) {
+            QTest::newRow(name) << At(QLatin1String(file)) << index << kind << theme << own;
+        };
+        row("text file: its type's theme icon", "files/notes.txt", 0, notIconFile, kTextBlue, -1);
+        row("folder: the generic folder icon", "files/folder", 0, notIconFile, kFolderYellow, -1);
+        row("empty file", "files/empty", 0, notIconFile, 0, FallbackIcons::Document);
+        row("icon number past the last icon", "files/tool.exe", 3, none, 0, FallbackIcons::GenericProgram);
+        row("DOS program", "files/dos.exe", 0, notIconFile, 0, FallbackIcons::Document);
+        row("program without icon", "bin/dovplain", 0, none, 0, FallbackIcons::GenericProgram);
+        row("script that may not run", "bin/not-a-program", 0, notIconFile, 0, FallbackIcons::Document);
+        row("named pipe", "files/pipe", 0, notIconFile, 0, FallbackIcons::Document);
     }
 
     void filesWithoutIcons()
@@ -259,16 +264,17 @@ private slots:
         QFETCH(QString, file);
         QFETCH(int, index);
         QFETCH(int, extractKind);
-        QFETCH(QRgb, associatedCentre);
+        QFETCH(QRgb, themeCentre);
+        QFETCH(int, ownPicture);
         LinuxIconService icons(1.0, TestPlaces());
         QCOMPARE(static_cast<int>(icons.ExtractIcon(file, index).kind), extractKind);
         const IconAnswer associated = icons.ExtractAssociatedIcon(file, index);
         QCOMPARE(associated.kind, IconAnswer::Kind::Icon);
         QCOMPARE(associated.image.size(), QSize(32, 32));
-        if (associatedCentre != 0)
-            QCOMPARE(Centre(associated.image), associatedCentre);
+        if (ownPicture < 0)
+            QCOMPARE(Centre(associated.image), themeCentre);
         else
-            QVERIFY(OpaquePixels(associated.image) > 100);
+            QCOMPARE(associated.image, FallbackIcons::Draw(ownPicture, 32));
 
         const auto icon = ExtractFileIcon(icons, file, index);
         QVERIFY(icon.has_value());
