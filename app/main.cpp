@@ -37,10 +37,10 @@ int main(int argc, char* argv[])
 
     // The end of the desktop session and SIGTERM, SIGHUP or SIGINT ask the
     // bar whether the program may close; it saves and the program ends.
-    TerminationWatcher termination(application);
+    TerminationWatcher termination;
     QObject::connect(&termination, &TerminationWatcher::terminationRequested, &frmToolbar, [&frmToolbar] {
         frmToolbar.CloseQuery();
-        QCoreApplication::quit();
+        QCoreApplication::exit(0);
     });
 
     frmToolbar.show();

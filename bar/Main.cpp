@@ -428,9 +428,10 @@ void TfrmToolbar::miAboutClick()
 
 void TfrmToolbar::miExitClick()
 {
-    // Ends the event loops (an open modal dialog ends as if cancelled); the
-    // window's destruction then saves the settings and removes the tray icon.
-    QCoreApplication::quit();
+    // Ends every event loop without asking the windows to close (an open modal
+    // dialog ends as if cancelled); the bar's destruction then saves the
+    // settings and removes the tray icon. quit() would close the windows first.
+    QCoreApplication::exit(0);
 }
 
 void TfrmToolbar::CloseQuery()

@@ -81,10 +81,12 @@ void TSpeedButton::nextCheckState()
 {
     if (group_ == 0)
         return;
-    if (!isChecked())
+    if (!isChecked()) {
         setChecked(true);
-    else if (allowAllUp_)
+        PutOthersOfGroupUp();  // a click does not reach checkStateSet()
+    } else if (allowAllUp_) {
         setChecked(false);
+    }
 }
 
 void TSpeedButton::checkStateSet()
