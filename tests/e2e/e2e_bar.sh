@@ -32,10 +32,11 @@ PIDS+=($!)
 other=
 for i in $(seq 100); do other=$(xdotool search --onlyvisible --name '^xmessage$' 2>/dev/null | head -n1 || true); [ -n "$other" ] && break; sleep 0.05; done
 [ -n "$other" ] || fail "xmessage did not appear"
+xdotool mousemove 500 500
+sleep 0.1
 xdotool mousemove 0 0
-sleep 0.05
-xdotool mousemove 1 1
 wait_geometry "0 0 116 38" 2
+xdotool mousemove 60 20
 xdotool windowactivate "$other"
 wait_geometry "0 0 1 1" 1
 log "passed"

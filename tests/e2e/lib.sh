@@ -43,7 +43,7 @@ start_x() {
   for i in $(seq 100); do [ -s "$fd_file" ] && break; sleep 0.05; done
   [ -s "$fd_file" ] || fail "Xvfb did not start"
   export DISPLAY=:$(head -n1 "$fd_file")
-  openbox --sm-disable --config-file /dev/null >"$WORK/openbox.log" 2>&1 &
+  openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
   PIDS+=($!)
   for i in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
   xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
@@ -65,13 +65,17 @@ start_dovrane() {
   DOVRANE_PID=$!
   PIDS+=($DOVRANE_PID)
   BAR=
-  local i
+  local i w
+  # The bar is the window titled Dovrane at the corner (the tray icon's window
+  # may carry the same title).
   for i in $(seq 200); do
-    BAR=$(xdotool search --onlyvisible --pid "$DOVRANE_PID" --name '^Dovrane$' 2>/dev/null | head -n1 || true)
+    for w in $(xdotool search --onlyvisible --pid "$DOVRANE_PID" --name '^Dovrane$' 2>/dev/null || true); do
+      [ "$(geometry "$w" | cut -d' ' -f1,2)" = "0 0" ] && { BAR=$w; break; }
+    done
     [ -n "$BAR" ] && break
     sleep 0.05
   done
-  [ -n "$BAR" ] || fail "no visible Dovrane window"
+  [ -n "$BAR" ] || fail "no visible Dovrane window at the corner"
 }
 
 # "X Y W H" of a window, in root coordinates.
@@ -89,9 +93,26 @@ wait_geometry() {
   fail "bar geometry is '$(geometry "$BAR")', expected '$want'"
 }
 
-# The visible windows of the program other than the bar (dialogs, boxes).
+# Waits for the bar to be $1 pixels high.
+wait_geometry_size() {
+  local i
+  for i in $(seq 40); do
+    [ "$(geometry "$BAR" | cut -d' ' -f4)" = "$1" ] && return 0
+    sleep 0.05
+  done
+  fail "the bar did not open"
+}
+
+# The windows the window manager manages for the program, other than the bar:
+# its dialogs and message boxes (the tray icon lives inside the tray).
 other_windows() {
-  xdotool search --onlyvisible --pid "$DOVRANE_PID" 2>/dev/null | grep -v -x "$BAR" || true
+  local w
+  for w in $(xprop -root _NET_CLIENT_LIST | grep -o '0x[0-9a-f]*'); do
+    w=$((w))
+    [ "$w" = "$BAR" ] && continue
+    xprop -id "$w" _NET_WM_PID 2>/dev/null | grep -q "= $DOVRANE_PID\$" && echo "$w"
+  done
+  true
 }
 
 # Waits for a visible window of the program titled $1 other than the bar.
@@ -125,8 +146,11 @@ screenshot() {
 # Opens the bar and its command menu, then chooses an item by its mnemonic.
 choose_menu_item() {
   local key=$1
+  xdotool mousemove 300 300
+  sleep 0.05
   xdotool mousemove 0 0
-  sleep 0.2
+  wait_geometry_size 38
+  sleep 0.1
   xdotool mousemove 20 12
   xdotool mousedown 1
   sleep 0.3
