@@ -37,8 +37,8 @@ bool FileSource::ReadInto(quint64 offset, void* out, quint64 length)
         return true;
     char* dest = static_cast<char*>(out);
 
-    // Large reads go straight to the file.
-    if (length > kWindowSize / 2) {
+    // Reads of a whole image or more go straight to the file.
+    if (length >= kDirectReadFrom) {
         quint64 done = 0;
         while (done < length) {
             const ssize_t got = ::pread(file_.handle(), dest + done, length - done, static_cast<off_t>(offset + done));

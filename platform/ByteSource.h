@@ -43,7 +43,10 @@ public:
     bool ReadInto(quint64 offset, void* out, quint64 length) override;
 
 private:
-    static constexpr quint64 kWindowSize = 64 * 1024;
+    // Big enough for the tables of a large resource directory, small enough
+    // that filling it for one small read costs little.
+    static constexpr quint64 kWindowSize = 8 * 1024;
+    static constexpr quint64 kDirectReadFrom = 1024;
     QFile file_;
     quint64 size_ = 0;
     QByteArray window_;

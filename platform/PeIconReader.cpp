@@ -2,6 +2,9 @@
 
 #include "ByteSource.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 constexpr quint16 kResourceTypeIcon = 3;
@@ -174,9 +177,36 @@ public:
     }
 
 private:
+    // The tables lie together at the start of the section: its first bytes are
+    // read in growing blocks, so that a walk through thousands of entries costs
+    // a few reads. Tables further in are read one by one.
+    static constexpr quint64 kFirstBlock = 64 * 1024;
+    static constexpr quint64 kMaxBlock = 4 * 1024 * 1024;
+
     bool ReadTree(quint64 offset, void* out, quint64 length)
     {
-        return offset <= limit_ && length <= limit_ - offset && source_.ReadInto(base_ + offset, out, length);
+        if (offset > limit_ || length > limit_ - offset)
+            return false;
+        const quint64 end = offset + length;
+        if (end > static_cast<quint64>(start_.size()) && end <= kMaxBlock)
+            GrowStart(end);
+        if (end <= static_cast<quint64>(start_.size())) {
+            std::memcpy(out, start_.constData() + offset, length);
+            return true;
+        }
+        return source_.ReadInto(base_ + offset, out, length);
+    }
+
+    void GrowStart(quint64 end)
+    {
+        const quint64 have = start_.size();
+        const quint64 inFile = source_.Size() > base_ ? source_.Size() - base_ : 0;
+        const quint64 want = std::min({std::max({end, have * 2, kFirstBlock}), kMaxBlock, limit_, inFile});
+        if (want <= have)
+            return;
+        const QByteArray more = source_.Read(base_ + have, want - have);
+        if (!more.isEmpty())
+            start_.append(more);
     }
 
     ByteSource& source_;
@@ -184,6 +214,7 @@ private:
     quint64 base_ = 0;
     quint64 limit_ = 0;
     bool valid_ = false;
+    QByteArray start_;  // the section's first bytes
 };
 
 // The first subdirectory of the type with id `type`, taken once: a type named

@@ -89,6 +89,41 @@ private slots:
         }
     }
 
+    // A directory larger than the block the reader takes first, read from
+    // memory and from a file: every group keeps its place.
+    void manyGroups_data()
+    {
+        QTest::addColumn<bool>("fromFile");
+        QTest::newRow("memory") << false;
+        QTest::newRow("file") << true;
+    }
+
+    void manyGroups()
+    {
+        QFETCH(bool, fromFile);
+        constexpr int kGroups = 1500;
+        QList<QList<Image>> groups;
+        for (int i = 0; i < kGroups; ++i)
+            groups.append({{Picture(16, qRgb(i % 256, i / 256, 7)), i % 2 == 0 ? 8 : 32}});
+        const QByteArray bytes = IconFixtures::MakePeFile(groups).bytes;
+
+        QTemporaryFile file;
+        std::unique_ptr<ByteSource> source;
+        if (fromFile) {
+            QVERIFY(file.open());
+            file.write(bytes);
+            file.flush();
+            source = std::make_unique<FileSource>(file.fileName());
+        } else {
+            source = std::make_unique<MemorySource>(bytes);
+        }
+        const auto directory = ReadPeIconDirectory(*source);
+        QVERIFY(directory.has_value());
+        QCOMPARE(directory->groups.size(), kGroups);
+        for (int i : {0, 1, 777, 1498, kGroups - 1})
+            QCOMPARE(ColourOf(ReadPeIcon(*source, *directory, i, 32)), qRgb(i % 256, i / 256, 7));
+    }
+
     void iconNumberOutsideTheGroupsIsNull()
     {
         const auto pe = IconFixtures::MakePeFile(ThreeGroups());
