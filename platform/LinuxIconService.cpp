@@ -208,18 +208,18 @@ LinuxIconService::FileIcons LinuxIconService::Classify(const QString& path, cons
     const bool hasMagic = source.ReadInto(0, magic, sizeof magic);
     const bool elf = hasMagic && QByteArrayView(magic, 4) == QByteArrayView("\x7F" "ELF", 4);
     const bool script = hasMagic && magic[0] == '#' && magic[1] == '!';
-    const QMimeType mime = mimeTypes_.mimeTypeForFile(info);
     if (info.isExecutable() && (elf || script)) {
         file.kind = Kind::Program;
         file.applicationsGeneration = applications_->Generation();
-    } else if (mime.inherits(QStringLiteral("application/x-desktop"))) {
-        file.kind = Kind::DesktopEntry;
-    } else if (std::any_of(std::begin(kImageTypes), std::end(kImageTypes),
-                           [&mime](const char* type) { return mime.inherits(QLatin1String(type)); })) {
-        file.kind = Kind::Image;
     } else {
-        file.kind = Kind::Other;
-        return file;
+        const QMimeType mime = mimeTypes_.mimeTypeForFile(info);
+        const auto isImage = [&mime](const char* type) { return mime.inherits(QLatin1String(type)); };
+        if (mime.inherits(QStringLiteral("application/x-desktop")))
+            file.kind = Kind::DesktopEntry;
+        else if (std::any_of(std::begin(kImageTypes), std::end(kImageTypes), isImage))
+            file.kind = Kind::Image;
+        else
+            return file;  // any other file
     }
     // One icon when there is a picture to show.
     const QImage icon = Decode(file, path, 0);

@@ -3,7 +3,8 @@
 // starts with a new icon service, so nothing is served from a cache.
 //   bench_icons --work DIR [--counts 250,500,1000] [--rounds 5]
 // Writes DIR/groups-N.dll for each count (kept for comparison runs) and
-// prints one line per count.
+// prints one line per count. Then builds the glyphs of a bar of 50 programs
+// found along PATH, with the desktop's theme and desktop entries, from cold.
 
 #include "I2BConvert.h"
 #include "IconExtraction.h"
@@ -87,6 +88,43 @@ void Round(const QString& file, Timing& best)
     }
 }
 
+// The first `count` programs along PATH, by name.
+QStringList ProgramsAlongPath(int count)
+{
+    QStringList programs;
+    for (const QString& folder : qEnvironmentVariable("PATH").split(u':', Qt::SkipEmptyParts)) {
+        const QDir dir(folder);
+        for (const QString& name : dir.entryList(QDir::Files | QDir::Executable, QDir::Name)) {
+            if (programs.size() < count)
+                programs.append(dir.filePath(name));
+        }
+    }
+    return programs;
+}
+
+void BarOfPrograms(int rounds)
+{
+    const QStringList programs = ProgramsAlongPath(50);
+    double best = 1e18;
+    int withIcon = 0;
+    for (int r = 0; r < rounds; ++r) {
+        Clock clock;
+        clock.Start();
+        LinuxIconService icons(1.0);
+        withIcon = 0;
+        QImage glyph;
+        for (const QString& program : programs) {
+            if (const auto icon = ExtractFileIcon(icons, program, 0)) {
+                IconToBitmap(*icon, GlyphKeyColor, glyph);
+                ++withIcon;
+            }
+        }
+        best = qMin(best, clock.WallMs());
+    }
+    std::printf("\nA bar of %lld programs along PATH (%d with a picture), from a new icon service: %.2f ms\n",
+                static_cast<long long>(programs.size()), withIcon, best);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -129,5 +167,6 @@ int main(int argc, char** argv)
         if (best.checksum == 0)
             return 1;  // keeps the work from being optimised away, and shows a broken run
     }
+    BarOfPrograms(rounds);
     return 0;
 }
