@@ -3,12 +3,38 @@
 #include <algorithm>
 #include <cstring>
 
+#include <QStringEncoder>
+
 namespace {
 
 constexpr int kMaxValueChars = IniDocument::kValueBufferChars - 1;
 // A UTF-8 sequence gives at least one UTF-16 unit per three bytes, so this
 // many bytes always hold more than kMaxValueChars whole characters.
 constexpr qsizetype kValueDecodeBytes = 4 * IniDocument::kValueBufferChars;
+
+// A section or key name in UTF-8, kept on the stack when it is short (as the
+// program's names are), so that a look-up allocates nothing.
+class Utf8Name {
+public:
+    explicit Utf8Name(const QString& name)
+    {
+        QStringEncoder encoder(QStringEncoder::Utf8);
+        if (encoder.requiredSpace(name.size()) <= qsizetype(sizeof small_)) {
+            view_ = QByteArrayView(small_, encoder.appendToBuffer(small_, name) - small_);
+        } else {
+            large_ = name.toUtf8();
+            view_ = large_;
+        }
+    }
+    Utf8Name(const Utf8Name&) = delete;
+    Utf8Name& operator=(const Utf8Name&) = delete;
+    operator QByteArrayView() const { return view_; }
+
+private:
+    char small_[96];
+    QByteArray large_;
+    QByteArrayView view_;
+};
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -50,14 +76,6 @@ std::uint64_t HashNoCase(QByteArrayView name)
     return hash;
 }
 
-QByteArray OneLine(const QString& value)
-{
-    QByteArray bytes = value.toUtf8();
-    bytes.replace('\r', ' ');
-    bytes.replace('\n', ' ');
-    return bytes;
-}
-
 }  // namespace
 
 // ---- NameIndex ----
@@ -90,11 +108,10 @@ int IniDocument::NameIndex::Find(QByteArrayView name, const NameOf& nameOf) cons
 }
 
 template <class NameOf>
-void IniDocument::NameIndex::Add(int position, const NameOf& nameOf)
+int IniDocument::NameIndex::Add(int position, QByteArrayView name, const NameOf& nameOf)
 {
-    if ((used_ + 1) * 2 > slots_.size())
-        Grow();
-    const QByteArrayView name = nameOf(position);
+    if (4 * (used_ + 1) > 3 * slots_.size())  // at most three quarters full
+        Grow(slots_.empty() ? 16 : 2 * slots_.size());
     const std::uint32_t hash = SlotHash(name);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
@@ -102,18 +119,27 @@ void IniDocument::NameIndex::Add(int position, const NameOf& nameOf)
         if (slot == 0) {
             slots_[i] = SlotOf(hash, position);
             ++used_;
-            return;
+            return -1;
         }
         if (HashOf(slot) == hash && EqualNoCase(nameOf(PositionOf(slot)), name))
-            return;  // the first of equal names counts
+            return PositionOf(slot);  // the first of equal names counts
     }
 }
 
-void IniDocument::NameIndex::Grow()
+void IniDocument::NameIndex::Reserve(std::size_t names)
+{
+    std::size_t size = 16;
+    while (3 * size < 4 * names)
+        size *= 2;
+    if (size > slots_.size())
+        Grow(size);
+}
+
+void IniDocument::NameIndex::Grow(std::size_t size)
 {
     std::vector<std::uint64_t> old;
     old.swap(slots_);
-    slots_.assign(old.empty() ? 16 : old.size() * 2, 0);
+    slots_.assign(size, 0);
     const std::size_t mask = slots_.size() - 1;
     for (std::uint64_t slot : old) {
         if (slot == 0)
@@ -196,7 +222,7 @@ IniDocument IniDocument::Parse(const QByteArray& utf8Text)
     return doc;
 }
 
-QByteArray IniDocument::Serialize() const
+qsizetype IniDocument::SerializedSize() const
 {
     qsizetype total = 0;
     for (const Line& line : preamble_)
@@ -206,42 +232,75 @@ QByteArray IniDocument::Serialize() const
         for (const Line& line : section.lines)
             total += line.length + 1;
     }
+    return total;
+}
 
-    QByteArray out;
-    out.reserve(total);
+bool IniDocument::SerializeTo(const std::function<bool(QByteArrayView)>& write) const
+{
+    constexpr qsizetype kChunkBytes = 64 * 1024;
+    QByteArray chunk;
+    chunk.reserve(kChunkBytes);
     const auto put = [&](const Line& line) {
-        out.append(View(line.begin, line.length));
-        out.append('\n');
+        if (chunk.size() + line.length + 1 > kChunkBytes && !chunk.isEmpty()) {
+            if (!write(chunk))
+                return false;
+            chunk.resize(0);  // keeps the capacity
+        }
+        chunk.append(View(line.begin, line.length));
+        chunk.append('\n');
+        return true;
     };
-    for (const Line& line : preamble_)
-        put(line);
-    for (const Section& section : sections_) {
-        put(section.header);
-        for (const Line& line : section.lines)
-            put(line);
+    for (const Line& line : preamble_) {
+        if (!put(line))
+            return false;
     }
+    for (const Section& section : sections_) {
+        if (!put(section.header))
+            return false;
+        for (const Line& line : section.lines) {
+            if (!put(line))
+                return false;
+        }
+    }
+    return chunk.isEmpty() || write(chunk);
+}
+
+QByteArray IniDocument::Serialize() const
+{
+    QByteArray out;
+    out.reserve(SerializedSize());
+    SerializeTo([&out](QByteArrayView bytes) {
+        out.append(bytes);
+        return true;
+    });
     return out;
 }
 
 void IniDocument::AddLine(Section* section, const Line& line)
 {
-    if (!section) {
-        preamble_.push_back(line);
-        return;
-    }
-    section->lines.push_back(line);
-    if (line.IsKey()) {
-        const auto nameOf = [this, section](int i) { return KeyName(section->lines[std::size_t(i)]); };
-        section->keys.Add(int(section->lines.size() - 1), nameOf);
-    }
+    (section ? section->lines : preamble_).push_back(line);
 }
 
 void IniDocument::IndexSections()
 {
+    lastSection_ = -1;
     sectionIndex_.Clear();
     const auto nameOf = [this](int i) { return SectionName(sections_[std::size_t(i)]); };
     for (std::size_t i = 0; i < sections_.size(); ++i)
-        sectionIndex_.Add(int(i), nameOf);
+        sectionIndex_.Add(int(i), SectionName(sections_[i]), nameOf);
+}
+
+int IniDocument::FindSection(const QString& name) const
+{
+    // A list is read key by key under the same section name: remember it.
+    if (lastSection_ >= 0 && name == lastSectionName_)
+        return lastSection_;
+    const int found = FindSection(Utf8Name(name));
+    if (found >= 0) {
+        lastSectionName_ = name;
+        lastSection_ = found;
+    }
+    return found;
 }
 
 int IniDocument::FindSection(QByteArrayView name) const
@@ -250,28 +309,83 @@ int IniDocument::FindSection(QByteArrayView name) const
     return sectionIndex_.Find(name, nameOf);
 }
 
-int IniDocument::FindKey(const Section& section, QByteArrayView name) const
+IniDocument::NameIndex& IniDocument::KeyIndex(const Section& section) const
 {
-    const auto nameOf = [this, &section](int i) { return KeyName(section.lines[std::size_t(i)]); };
-    return section.keys.Find(name, nameOf);
+    // Built on the first look-up: a save removes most sections it loads unread.
+    if (!section.keysIndexed) {
+        const auto nameOf = [this, &section](int i) { return KeyName(section.lines[std::size_t(i)]); };
+        section.keys.Reserve(section.lines.size());
+        for (std::size_t i = 0; i < section.lines.size(); ++i) {
+            if (section.lines[i].IsKey() && section.keys.Add(int(i), KeyName(section.lines[i]), nameOf) >= 0)
+                section.repeatedKeys = true;
+        }
+        section.keysIndexed = true;
+    }
+    return section.keys;
 }
 
-IniDocument::Line IniDocument::AppendText(const QByteArray& bytes, std::int32_t equals)
+int IniDocument::FindKey(const Section& section, QByteArrayView name) const
 {
-    const Line line{text_.size(), std::int32_t(bytes.size()), equals};
-    text_.append(bytes);
-    return line;
+    const NameIndex& index = KeyIndex(section);
+    // Keys are mostly read in file order ("Item0", "Item1", ...): try the line
+    // after the last one found. Without repeated names any match is the first.
+    const std::size_t next = section.nextLookup;
+    if (!section.repeatedKeys && next < section.lines.size() && section.lines[next].IsKey()
+        && EqualNoCase(KeyName(section.lines[next]), name)) {
+        section.nextLookup = next + 1;
+        return int(next);
+    }
+    const auto nameOf = [this, &section](int i) { return KeyName(section.lines[std::size_t(i)]); };
+    const int found = index.Find(name, nameOf);
+    if (found >= 0)
+        section.nextLookup = std::size_t(found) + 1;
+    return found;
+}
+
+char* IniDocument::MakeRoom(qsizetype bytes)
+{
+    // Grow geometrically: a save appends every line of its lists one by one.
+    if (text_.capacity() - text_.size() < bytes)
+        text_.reserve(std::max(2 * text_.capacity(), text_.size() + bytes));
+    const qsizetype at = text_.size();
+    text_.resize(at + bytes);
+    return text_.data() + at;
+}
+
+IniDocument::Line IniDocument::AppendSectionHeader(QByteArrayView name)
+{
+    const qsizetype begin = text_.size();
+    char* out = MakeRoom(name.size() + 2);
+    *out++ = '[';
+    out = std::copy(name.begin(), name.end(), out);
+    *out = ']';
+    return Line{begin, std::int32_t(name.size() + 2), -1};
+}
+
+IniDocument::Line IniDocument::AppendKeyLine(QByteArrayView key, const QString& value)
+{
+    const QString stored = QuotedForWriting(value);
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    const qsizetype begin = text_.size();
+    char* out = MakeRoom(key.size() + 1 + encoder.requiredSpace(stored.size()));
+    out = std::copy(key.begin(), key.end(), out);
+    *out++ = '=';
+    char* const valueBegin = out;
+    out = encoder.appendToBuffer(out, stored);
+    std::replace_if(valueBegin, out, [](char c) { return c == '\r' || c == '\n'; }, ' ');  // one line
+    text_.truncate(out - text_.constData());
+    return Line{begin, std::int32_t(text_.size() - begin), std::int32_t(key.size())};
 }
 
 // ---- Reading and writing values ----
 
 QString IniDocument::ReadString(const QString& section, const QString& key, const QString& defaultValue) const
 {
-    const int s = FindSection(section.toUtf8());
+    const int s = FindSection(section);
     if (s < 0)
         return defaultValue;
     const Section& found = sections_[std::size_t(s)];
-    const int i = FindKey(found, key.toUtf8());
+    const int i = FindKey(found, Utf8Name(key));
     if (i < 0)
         return defaultValue;
 
@@ -296,33 +410,51 @@ QString IniDocument::QuotedForWriting(const QString& value)
 
 void IniDocument::WriteString(const QString& section, const QString& key, const QString& value)
 {
-    const QByteArray sectionName = section.toUtf8();
-    const QByteArray keyName = key.toUtf8();
-
-    int s = FindSection(sectionName);
+    const Utf8Name keyName(key);
+    int s = FindSection(section);
     if (s < 0) {
         Section created;
-        created.header = AppendText('[' + sectionName + ']', -1);
+        created.header = AppendSectionHeader(Utf8Name(section));
         created.nameBegin = created.header.begin + 1;
-        created.nameLength = std::int32_t(sectionName.size());
+        created.nameLength = std::int32_t(created.header.length - 2);
         sections_.push_back(std::move(created));
-        const auto nameOf = [this](int i) { return SectionName(sections_[std::size_t(i)]); };
         s = int(sections_.size() - 1);
-        sectionIndex_.Add(s, nameOf);
+        const auto nameOf = [this](int i) { return SectionName(sections_[std::size_t(i)]); };
+        sectionIndex_.Add(s, SectionName(sections_.back()), nameOf);
     }
-    Section* target = &sections_[std::size_t(s)];
+    Section& target = sections_[std::size_t(s)];
 
-    const Line line = AppendText(keyName + '=' + OneLine(QuotedForWriting(value)), std::int32_t(keyName.size()));
-    const int i = FindKey(*target, keyName);
-    if (i >= 0)
-        target->lines[std::size_t(i)] = line;
+    // One look-up: the key's place, or a new line at the end of the section.
+    const Line line = AppendKeyLine(keyName, value);
+    const auto nameOf = [this, &target](int i) { return KeyName(target.lines[std::size_t(i)]); };
+    const int existing = KeyIndex(target).Add(int(target.lines.size()), keyName, nameOf);
+    if (existing >= 0)
+        target.lines[std::size_t(existing)] = line;
     else
-        AddLine(target, line);
+        target.lines.push_back(line);
+}
+
+void IniDocument::ReplaceSection(const QString& section, const std::vector<std::pair<QString, QString>>& entries)
+{
+    EraseSection(section);
+    if (entries.empty())
+        return;
+    Section created;
+    created.header = AppendSectionHeader(Utf8Name(section));
+    created.nameBegin = created.header.begin + 1;
+    created.nameLength = std::int32_t(created.header.length - 2);
+    created.lines.reserve(entries.size());
+    // No look-ups: the key index is built when the section is first read.
+    for (const auto& [key, value] : entries)
+        created.lines.push_back(AppendKeyLine(Utf8Name(key), value));
+    sections_.push_back(std::move(created));
+    const auto nameOf = [this](int i) { return SectionName(sections_[std::size_t(i)]); };
+    sectionIndex_.Add(int(sections_.size() - 1), SectionName(sections_.back()), nameOf);
 }
 
 void IniDocument::EraseSection(const QString& section)
 {
-    const QByteArray name = section.toUtf8();
+    const Utf8Name name(section);
     const auto before = sections_.size();
     std::erase_if(sections_, [&](const Section& s) { return EqualNoCase(SectionName(s), name); });
     if (sections_.size() != before)
@@ -331,7 +463,13 @@ void IniDocument::EraseSection(const QString& section)
 
 bool IniDocument::HasSection(const QString& section) const
 {
-    return FindSection(section.toUtf8()) >= 0;
+    return FindSection(section) >= 0;
+}
+
+bool IniDocument::HasKey(const QString& section, const QString& key) const
+{
+    const int s = FindSection(section);
+    return s >= 0 && FindKey(sections_[std::size_t(s)], Utf8Name(key)) >= 0;
 }
 
 QStringList IniDocument::SectionNames() const
@@ -348,7 +486,7 @@ QStringList IniDocument::SectionNames() const
 QStringList IniDocument::KeyNames(const QString& section) const
 {
     QStringList names;
-    const int s = FindSection(section.toUtf8());
+    const int s = FindSection(section);
     if (s < 0)
         return names;
     const Section& found = sections_[std::size_t(s)];

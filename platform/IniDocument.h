@@ -17,6 +17,8 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 class IniDocument {
@@ -30,6 +32,10 @@ public:
 
     static IniDocument Parse(const QByteArray& utf8Text);
     QByteArray Serialize() const;  // UTF-8, LF line endings
+    // The same text handed to `write` in pieces of up to 64 KB; stops and
+    // answers false as soon as `write` does.
+    bool SerializeTo(const std::function<bool(QByteArrayView)>& write) const;
+    qsizetype SerializedSize() const;
 
     // Reads one value; `defaultValue` when the section or key is missing.
     QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
@@ -40,8 +46,14 @@ public:
     // Removes a whole section with all its keys (every section of that name;
     // nothing when it is missing).
     void EraseSection(const QString& section);
+    // Removes `section` as EraseSection does and, unless `entries` is empty,
+    // adds it anew at the end with these keys and values in order, each value
+    // written as WriteString writes it. As in a file, the first of two equal
+    // keys counts.
+    void ReplaceSection(const QString& section, const std::vector<std::pair<QString, QString>>& entries);
 
     bool HasSection(const QString& section) const;
+    bool HasKey(const QString& section, const QString& key) const;
     QStringList SectionNames() const;
     // The names of the keys of `section` in file order, each name once.
     QStringList KeyNames(const QString& section) const;
@@ -66,12 +78,14 @@ private:
     class NameIndex {
     public:
         template <class NameOf> int Find(QByteArrayView name, const NameOf& nameOf) const;
-        // Adds `position` unless an equal name is already there.
-        template <class NameOf> void Add(int position, const NameOf& nameOf);
+        // Adds `position` under `name`, unless an equal name is already
+        // there: then answers that entry's position (else -1).
+        template <class NameOf> int Add(int position, QByteArrayView name, const NameOf& nameOf);
         void Clear() { slots_.clear(); used_ = 0; }
+        void Reserve(std::size_t names);  // room for this many without growing
 
     private:
-        void Grow();
+        void Grow(std::size_t size);
         std::vector<std::uint64_t> slots_;
         std::size_t used_ = 0;
     };
@@ -81,7 +95,13 @@ private:
         qsizetype nameBegin = 0;
         std::int32_t nameLength = 0;
         std::vector<Line> lines;
-        NameIndex keys;
+        // Look-up caches, built on the first look-up (the document is used
+        // from one thread): the key index, whether a key name repeats, and
+        // the line after the last key found.
+        mutable NameIndex keys;
+        mutable bool keysIndexed = false;
+        mutable bool repeatedKeys = false;
+        mutable std::size_t nextLookup = 0;
     };
 
     QByteArray text_;             // the parsed bytes, then the text of every write
@@ -96,6 +116,14 @@ private:
     void AddLine(Section* section, const Line& line);
     void IndexSections();
     int FindSection(QByteArrayView name) const;  // -1 when missing
+    int FindSection(const QString& name) const;
+    // The last section found by name (positions change only when sections
+    // are removed, which clears it).
+    mutable QString lastSectionName_;
+    mutable int lastSection_ = -1;
     int FindKey(const Section& section, QByteArrayView name) const;
-    Line AppendText(const QByteArray& bytes, std::int32_t equals);
+    NameIndex& KeyIndex(const Section& section) const;
+    char* MakeRoom(qsizetype bytes);  // at the end of text_
+    Line AppendSectionHeader(QByteArrayView name);
+    Line AppendKeyLine(QByteArrayView key, const QString& value);
 };

@@ -14,7 +14,7 @@ namespace {
 const QString kFileName = QStringLiteral("Dovrane.ini");
 
 // Writes all of `bytes`, going on after interruptions and partial writes.
-bool WriteAll(int fd, const QByteArray& bytes)
+bool WriteAll(int fd, QByteArrayView bytes)
 {
     const char* data = bytes.constData();
     qsizetype left = bytes.size();
@@ -82,7 +82,25 @@ IniDocument LinuxProfileFile::Load() const
         return {};
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return IniDocument::Parse(file.readAll());
+    // Room for a save's new lines after the file's own: the document appends
+    // to this buffer instead of copying it (untouched room costs no memory).
+    QByteArray bytes;
+    bytes.reserve(2 * info.size() + 4096);
+    for (;;) {
+        if (bytes.capacity() - bytes.size() < 4096)
+            bytes.reserve(2 * bytes.capacity());
+        const qsizetype at = bytes.size();
+        bytes.resize(bytes.capacity());
+        const qint64 got = file.read(bytes.data() + at, bytes.size() - at);
+        if (got < 0)
+            return {};
+        bytes.resize(at + got);
+        if (got == 0)
+            break;
+        if (bytes.size() > IniDocument::kMaxTextBytes)
+            return {};
+    }
+    return IniDocument::Parse(bytes);
 }
 
 bool LinuxProfileFile::Store(const IniDocument& document)
@@ -109,7 +127,7 @@ bool LinuxProfileFile::Store(const IniDocument& document)
     const int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);  // mode 0600
     if (fd < 0)
         return false;
-    bool ok = WriteAll(fd, document.Serialize());
+    bool ok = document.SerializeTo([fd](QByteArrayView bytes) { return WriteAll(fd, bytes); });
     if (ok && exists)
         ok = ::fchmod(fd, old.st_mode & 07777) == 0;
     if (ok)

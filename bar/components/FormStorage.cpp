@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
 
 namespace {
 
@@ -28,6 +29,21 @@ constexpr int kShowHidden = 0;
 QString ItemKey(int index)
 {
     return QStringLiteral("Item") + QString::number(index);
+}
+
+// ItemKey in a string kept from one item to the next (no allocation per item).
+void SetItemKey(QString& key, int index)
+{
+    char digits[12];
+    char* first = std::end(digits);
+    unsigned value = unsigned(index);  // indexes are never negative
+    do {
+        *--first = char('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    key.resize(4);
+    key.replace(0, 4, QLatin1String("Item"));
+    key.append(QLatin1String(first, std::end(digits)));
 }
 
 // The index of an "Item<n>" key (any ASCII case, n in plain decimal), or -1.
@@ -221,13 +237,16 @@ void TFormStorage::SaveWindowSection(IniDocument& doc, bool visible) const
 
 void TFormStorage::SaveList(IniDocument& doc, const StoredList& stored) const
 {
-    const QString section = ListSection(stored);
-    doc.EraseSection(section);
-    if (!stored.list || stored.list->isEmpty())
-        return;
-    doc.WriteString(section, kCountKey, QString::number(stored.list->size()));
-    for (int i = 0; i < stored.list->size(); ++i)
-        doc.WriteString(section, ItemKey(i), stored.list->at(i));
+    // The section goes whether or not the list has entries; an empty list has none.
+    std::vector<std::pair<QString, QString>> entries;
+    if (stored.list && !stored.list->isEmpty()) {
+        const QStringList& list = *stored.list;
+        entries.reserve(std::size_t(list.size()) + 1);
+        entries.emplace_back(kCountKey, QString::number(list.size()));
+        for (int i = 0; i < list.size(); ++i)
+            entries.emplace_back(ItemKey(i), list.at(i));
+    }
+    doc.ReplaceSection(ListSection(stored), entries);
 }
 
 // ---- Restoring ----
@@ -243,7 +262,7 @@ void TFormStorage::RestoreList(const IniDocument& doc, const StoredList& stored)
             return;
 
         int length = count;
-        if (count > kPlausibleCount) {
+        if (count > kPlausibleCount && !doc.HasKey(section, ItemKey(count - 1))) {
             int highest = -1;
             for (const QString& key : doc.KeyNames(section))
                 highest = std::max(highest, ItemIndexOf(key));
@@ -254,8 +273,11 @@ void TFormStorage::RestoreList(const IniDocument& doc, const StoredList& stored)
 
         QStringList items;
         items.reserve(length);
-        for (int i = 0; i < length; ++i)
-            items.append(doc.ReadString(section, ItemKey(i), QString()));
+        QString key;
+        for (int i = 0; i < length; ++i) {
+            SetItemKey(key, i);
+            items.append(doc.ReadString(section, key, QString()));
+        }
         *stored.list = std::move(items);
     } catch (const std::exception&) {
         // The list keeps what it held; the other lists are restored.

@@ -41,6 +41,10 @@ private slots:
     void writesInPlaceAndAppends();
     void keepsLinesItDoesNotUnderstand();
     void lineBreakInValueStaysOneLine();
+    void replacesWholeSections();
+    void firstOfRepeatedKeysWhateverTheReadingOrder();
+    void sectionsFoundAfterOthersGo();
+    void writesInPieces();
     void erasesEverySectionOfTheName();
     void listsSectionsAndKeysOnce();
     void emptyTextIsAnEmptyDocument();
@@ -228,6 +232,81 @@ void TestIniDocument::lineBreakInValueStaysOneLine()
     QCOMPARE(reread.SectionNames(), QStringList{"S"});
     QCOMPARE(reread.ReadString("S", "K", "-"), QStringLiteral("one two  [Evil] Count=9"));
     QCOMPARE(reread.ReadString("S", "After", "-"), QStringLiteral("x"));
+}
+
+void TestIniDocument::replacesWholeSections()
+{
+    IniDocument doc = IniDocument::Parse("[L]\nCount=9\nItem8=old\n[Keep]\nK=1\n[l]\nItem0=older\n");
+    doc.ReplaceSection("L", {{"Count", "3"}, {"Item0", "\"q\""}, {"Item1", "two\nlines"}, {"item0", "repeat"}});
+    QCOMPARE(doc.Serialize(),
+             QByteArray("[Keep]\nK=1\n[L]\nCount=3\nItem0=\"\"q\"\"\nItem1=two lines\nitem0=repeat\n"));
+    QCOMPARE(doc.ReadString("l", "ITEM0", "-"), QStringLiteral("\"q\""));  // the first of equal keys
+    QVERIFY(!doc.HasKey("L", "Item8"));
+    QVERIFY(doc.HasKey("L", "Count"));
+
+    doc.ReplaceSection("L", {});  // an empty list has no section
+    QCOMPARE(doc.Serialize(), QByteArray("[Keep]\nK=1\n"));
+    doc.WriteString("L", "Count", "1");  // and the document goes on as usual
+    QCOMPARE(doc.ReadString("L", "Count", "-"), QStringLiteral("1"));
+}
+
+// Keys are looked up in file order most of the time; a repeated name must
+// still give its first line, whichever key was read before.
+void TestIniDocument::firstOfRepeatedKeysWhateverTheReadingOrder()
+{
+    const QByteArray text("[S]\nItem1=first\nItem0=a\nITEM1=second\nItem2=c\n");
+    const QStringList orders[] = {{"Item0", "Item1", "Item2"}, {"Item1", "Item0", "Item1"}, {"Item2", "Item1"}};
+    for (const QStringList& order : orders) {
+        const IniDocument doc = IniDocument::Parse(text);
+        for (const QString& key : order) {
+            const QString expected = key == "Item1" ? "first" : key == "Item0" ? "a" : "c";
+            QCOMPARE(doc.ReadString("S", key, "-"), expected);
+        }
+    }
+    // Without repeated names, any order finds every key.
+    const IniDocument plain = IniDocument::Parse("[S]\nA=1\nB=2\nC=3\n");
+    for (const char* key : {"C", "A", "B", "B", "C", "missing", "A"})
+        QCOMPARE(plain.ReadString("S", key, "-"), QString(key == QByteArray("missing") ? "-" : QString::number(key[0] - 'A' + 1)));
+}
+
+void TestIniDocument::sectionsFoundAfterOthersGo()
+{
+    IniDocument doc = IniDocument::Parse("[A]\nK=a\n[B]\nK=b\n[C]\nK=c\n");
+    QCOMPARE(doc.ReadString("C", "K", "-"), QStringLiteral("c"));
+    doc.EraseSection("A");  // C moves up
+    QCOMPARE(doc.ReadString("C", "K", "-"), QStringLiteral("c"));
+    QCOMPARE(doc.ReadString("c", "K", "-"), QStringLiteral("c"));
+    doc.EraseSection("C");
+    QCOMPARE(doc.ReadString("C", "K", "-"), QStringLiteral("-"));
+    QCOMPARE(doc.ReadString("B", "K", "-"), QStringLiteral("b"));
+    const IniDocument copy = doc;
+    doc.ReplaceSection("B", {{"K", "new"}});
+    QCOMPARE(doc.ReadString("B", "K", "-"), QStringLiteral("new"));
+    QCOMPARE(copy.ReadString("B", "K", "-"), QStringLiteral("b"));  // a copy is a document of its own
+}
+
+void TestIniDocument::writesInPieces()
+{
+    IniDocument doc;
+    for (int i = 0; i < 5000; ++i)
+        doc.WriteString("S", "Item" + QString::number(i), QString(50, 'x'));
+    QByteArray joined;
+    int pieces = 0;
+    qsizetype largest = 0;
+    QVERIFY(doc.SerializeTo([&](QByteArrayView piece) {
+        joined.append(piece);
+        largest = std::max(largest, piece.size());
+        ++pieces;
+        return true;
+    }));
+    QVERIFY(largest <= 64 * 1024);
+    QCOMPARE(joined, doc.Serialize());
+    QCOMPARE(joined.size(), doc.SerializedSize());
+    QVERIFY(pieces > 1);
+
+    int calls = 0;
+    QVERIFY(!doc.SerializeTo([&](QByteArrayView) { return ++calls < 2; }));  // stops at the first refusal
+    QCOMPARE(calls, 2);
 }
 
 void TestIniDocument::erasesEverySectionOfTheName()
