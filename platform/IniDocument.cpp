@@ -69,7 +69,7 @@ std::uint64_t HashNoCase(QByteArrayView name)
         hash ^= std::uint8_t(FoldAscii(c));
         hash *= 1099511628211ull;
     }
-    // FNV's low bits alone cluster for similar names; mix the high bits in.
+    // Mix every byte into the upper 32 bits, which pick the slot.
     hash ^= hash >> 33;
     hash *= 0xff51afd7ed558ccdull;
     hash ^= hash >> 33;

@@ -11,6 +11,9 @@
 // they were (with LF endings). The document keeps the file's bytes once and
 // describes each line by offsets into them, so its memory stays a small
 // multiple of the file's size whatever the file holds.
+//
+// Section and key names are the program's own (no line breaks, "=" or "]").
+// Look-ups keep caches, so a document is used from one thread at a time.
 
 #include <QByteArray>
 #include <QByteArrayView>
