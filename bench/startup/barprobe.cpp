@@ -448,11 +448,16 @@ int main(int argc, char* argv[])
             return fail("no-window");
         sleepFor(1);
     }
-    // CPU time spent to get there: independent of how busy the machine is.
-    const double startupCpuMs = processCpuMs(pid);
+    // CPU time spent to get there, which depends less on how busy the machine
+    // is: the run time of the live threads (ns), and utime + stime (ticks).
+    const double startupTicksMs = processCpuMs(pid);
+    long long startupRunNs = 0;
+    for (const auto& [tid, counts] : readThreads(pid))
+        startupRunNs = (startupRunNs < 0 || counts.runNs < 0) ? -1 : startupRunNs + counts.runNs;
+    const double startupCpuMs = startupRunNs >= 0 ? startupRunNs / 1e6 : startupTicksMs;
     const Geometry folded = geometryOf(x, bar);
-    line << " startup_ms=" << fixed(msBetween(forkTime, mappedTime)) << " startup_cpu_ms=" << fixed(startupCpuMs, 0)
-         << " window=0x" << std::hex << bar << std::dec
+    line << " startup_ms=" << fixed(msBetween(forkTime, mappedTime)) << " startup_cpu_ms=" << fixed(startupCpuMs)
+         << " startup_ticks_ms=" << fixed(startupTicksMs, 0) << " window=0x" << std::hex << bar << std::dec
          << " folded=" << folded.width << "x" << folded.height;
 
     // 2. Memory once the program has settled.

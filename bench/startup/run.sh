@@ -6,6 +6,8 @@
 # Settings (environment):
 #   RUNS=5           runs of each program, alternating which goes first
 #   IDLE_SECONDS=30  folded and idle period over which wakeups and CPU are counted
+#   SETTLE_SECONDS=2 wait after the window is mapped before memory is read and
+#                    the idle period starts
 #   REVEALS=5        reveals per dovrane run (pointer away, then onto the corner)
 #   TRAY=1           start a tray host (trayer), so that both tray icons exist
 #   WARMUP=1         one discarded short run of each program first (disk cache)
@@ -13,11 +15,17 @@
 #   KEEP_WORK=0      keep the temporary folder (logs, raw figures) when 1
 #
 # Quick check: RUNS=3 IDLE_SECONDS=10 bench/startup/run.sh
+#
+# Qt flushes its pixmap cache once, 30 s after the first picture went into it
+# (here the tray icon's), and then stops its timer: an idle period from 2 s to
+# 32 s after start-up holds that one wakeup in both programs. SETTLE_SECONDS=35
+# measures the idle state after it.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 RUNS=${RUNS:-5}
 IDLE_SECONDS=${IDLE_SECONDS:-30}
+SETTLE_SECONDS=${SETTLE_SECONDS:-2}
 REVEALS=${REVEALS:-5}
 TRAY=${TRAY:-1}
 WARMUP=${WARMUP:-1}
@@ -109,9 +117,9 @@ for run in $(seq "$RUNS"); do
   for which in $order; do
     log "run $run/$RUNS: $which (idle ${IDLE_SECONDS} s)"
     if [ "$which" = dovrane ]; then
-      probe dovrane "$IDLE_SECONDS" 2 "$REVEALS" "$DOVRANE" "$RESULTS" || FAILED=1
+      probe dovrane "$IDLE_SECONDS" "$SETTLE_SECONDS" "$REVEALS" "$DOVRANE" "$RESULTS" || FAILED=1
     else
-      probe reference "$IDLE_SECONDS" 2 0 "$REFERENCE" "$RESULTS" || FAILED=1
+      probe reference "$IDLE_SECONDS" "$SETTLE_SECONDS" 0 "$REFERENCE" "$RESULTS" || FAILED=1
     fi
   done
 done
@@ -151,7 +159,7 @@ row() {
 }
 
 echo
-echo "Dovrane against bar_reference: $RUNS runs, idle ${IDLE_SECONDS} s, $REVEALS reveals per run, tray host: $([ "$TRAY" = 1 ] && echo yes || echo no)"
+echo "Dovrane against bar_reference: $RUNS runs, idle ${IDLE_SECONDS} s from ${SETTLE_SECONDS} s after mapping, $REVEALS reveals per run, tray host: $([ "$TRAY" = 1 ] && echo yes || echo no)"
 echo "median (min-max) over the runs; ratio = median dovrane / median reference"
 printf '%-28s %-26s %-26s %-7s %-14s %s\n' "figure" "dovrane" "reference" "ratio" "target" ""
 row "start-up to mapped (ms)" startup_ms ratio
