@@ -466,6 +466,12 @@ bool IniDocument::HasSection(const QString& section) const
     return FindSection(section) >= 0;
 }
 
+int IniDocument::KeyCount(const QString& section) const
+{
+    const int s = FindSection(section);
+    return s < 0 ? 0 : int(KeyIndex(sections_[std::size_t(s)]).Size());
+}
+
 bool IniDocument::HasKey(const QString& section, const QString& key) const
 {
     const int s = FindSection(section);

@@ -57,6 +57,8 @@ public:
 
     bool HasSection(const QString& section) const;
     bool HasKey(const QString& section, const QString& key) const;
+    // How many different key names `section` holds (0 when it is missing).
+    int KeyCount(const QString& section) const;
     QStringList SectionNames() const;
     // The names of the keys of `section` in file order, each name once.
     QStringList KeyNames(const QString& section) const;
@@ -86,6 +88,7 @@ private:
         template <class NameOf> int Add(int position, QByteArrayView name, const NameOf& nameOf);
         void Clear() { slots_.clear(); used_ = 0; }
         void Reserve(std::size_t names);  // room for this many without growing
+        std::size_t Size() const { return used_; }
 
     private:
         void Grow(std::size_t size);

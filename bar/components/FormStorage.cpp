@@ -251,6 +251,27 @@ void TFormStorage::SaveList(IniDocument& doc, const StoredList& stored) const
 
 // ---- Restoring ----
 
+int TFormStorage::ListLength(const IniDocument& doc, const QString& section, int count)
+{
+    if (count <= kPlausibleCount)
+        return count;
+    // A whole list is the common case: its last item is there, and the
+    // section holds about as many keys as the list has items.
+    const int keys = doc.KeyCount(section);
+    if (count - keys <= kPlausibleCount && doc.HasKey(section, ItemKey(count - 1)))
+        return count;
+    int highest = -1;
+    int present = 0;
+    for (const QString& key : doc.KeyNames(section)) {
+        const int index = ItemIndexOf(key);
+        if (index >= 0 && index < count) {
+            highest = std::max(highest, index);
+            ++present;
+        }
+    }
+    return std::min(highest + 1, present + kPlausibleCount);
+}
+
 void TFormStorage::RestoreList(const IniDocument& doc, const StoredList& stored) const
 {
     if (!stored.list)
@@ -261,15 +282,9 @@ void TFormStorage::RestoreList(const IniDocument& doc, const StoredList& stored)
         if (count <= 0)
             return;
 
-        int length = count;
-        if (count > kPlausibleCount && !doc.HasKey(section, ItemKey(count - 1))) {
-            int highest = -1;
-            for (const QString& key : doc.KeyNames(section))
-                highest = std::max(highest, ItemIndexOf(key));
-            length = std::min(count, highest + 1);
-            if (length <= 0)
-                return;
-        }
+        const int length = ListLength(doc, section, count);
+        if (length <= 0)
+            return;
 
         QStringList items;
         items.reserve(length);

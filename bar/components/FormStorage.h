@@ -30,8 +30,9 @@ public:
     };
 
     // A "Count" up to this is taken as it stands, missing items reading as
-    // empty entries; a larger one only as far as the highest "Item" key the
-    // section holds, so a damaged count neither hangs nor exhausts memory.
+    // empty entries. A larger one is taken only as far as the highest "Item"
+    // key below it, and never for more entries than the section has keys
+    // plus this many: a damaged count neither hangs nor exhausts memory.
     static constexpr int kPlausibleCount = 1000;
 
     TFormStorage(const Services& services, QWidget& window, QString iniSection);
@@ -57,6 +58,8 @@ private:
     void SaveWindowSection(IniDocument& doc, bool visible) const;
     void SaveList(IniDocument& doc, const StoredList& stored) const;
     void RestoreList(const IniDocument& doc, const StoredList& stored) const;
+    // How many entries a list section with this "Count" gives (see kPlausibleCount).
+    static int ListLength(const IniDocument& doc, const QString& section, int count);
     void RestorePosition(const IniDocument& doc);
     void PreventResize();
     QString ListSection(const StoredList& stored) const;

@@ -181,15 +181,27 @@ void TestFormStorage::restoresLists_data()
     QTest::newRow("Count too large to be a number") << "Count=99999999999\n" + items(3) << untouched;
     QTest::newRow("implausible Count, no items") << QByteArray("Count=50000\n") << untouched;
     QStringList gap = names(3);
-    for (int i = 3; i < 1200; ++i)
+    for (int i = 3; i < 4 + TFormStorage::kPlausibleCount; ++i)
         gap.append(QString());
-    gap.append("far");
-    QTest::newRow("implausible Count up to the last item")
+    QTest::newRow("implausible Count: items present and 1000 more")
         << "Count=5000\n" + items(3) + "Item1200=far\nItem99999x=no\nItem01300=no\n" << gap;
+    QStringList inGap = names(3);
+    for (int i = 3; i < 20; ++i)
+        inGap.append(QString());
+    inGap.append("in gap");
+    QTest::newRow("implausible Count up to the last item")
+        << "Count=5000\n" + items(3) + "Item20=in gap\n" << inGap;
     QStringList plausible = names(2);
     for (int i = 2; i < TFormStorage::kPlausibleCount; ++i)
         plausible.append(QString());
     QTest::newRow("plausible Count with missing items") << "Count=1000\n" + items(2) << plausible;
+    QStringList farItem = names(1);
+    for (int i = 1; i < 2 + TFormStorage::kPlausibleCount; ++i)
+        farItem.append(QString());
+    QTest::newRow("largest Count with its last item only")
+        << "Count=2147483647\n" + items(1) + "Item2147483646=far\n" << farItem;
+    QTest::newRow("whole large list") << "Count=2500\n" + items(2500) << names(2500);
+    QTest::newRow("large Count, missing items at the end") << "Count=3000\n" + items(2500) << names(2500);
 }
 
 void TestFormStorage::restoresLists()
