@@ -9,6 +9,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
 #include <QEnterEvent>
 #include <QTest>
 #include <memory>
@@ -74,6 +77,8 @@ private slots:
     void iconErrorAtStartUpStillBuildsTheWholeBar();
     void customizeCancelledKeepsTheListButRebuildsAndFolds();
     void aboutDoesNotFold();
+    void commandMenuItems();
+    void menuButtonOpensTheMenuBelowItOnPress();
 
 private:
     std::unique_ptr<FakeServices> fakes;
@@ -361,6 +366,47 @@ void TestToolbar::aboutDoesNotFold()
     b.miAboutClick();
     QCOMPARE(b.height(), 38);
     QVERIFY(b.Timer1.isActive());
+}
+
+void TestToolbar::commandMenuItems()
+{
+    TfrmToolbar& b = StartBar();
+    QStringList captions;
+    for (const QAction* action : b.pmnuCustomize->actions())
+        captions.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    QCOMPARE(captions, (QStringList{"&Customize...", "&Set Bar Names...", "&Run...", "-", "&About...", "-", "E&xit"}));
+    QCOMPARE(b.sbMenu->toolTip(), QStringLiteral("Customize"));
+    QCOMPARE(b.RxTrayIcon1->toolTip(), QStringLiteral("Dovrane"));
+    QCOMPARE(b.RxTrayIcon1->contextMenu(), b.pmnuCustomize);
+}
+
+void TestToolbar::menuButtonOpensTheMenuBelowItOnPress()
+{
+    TfrmToolbar& b = StartBar();
+    b.pnlMainMouseMove();
+    QSignalSpy clicks(b.sbMenu, &TSpeedButton::clicked);
+    QPoint menuAt;
+    bool openWhilePressed = false;
+    QTimer::singleShot(50, [&] {
+        openWhilePressed = b.pmnuCustomize->isVisible();
+        menuAt = b.pmnuCustomize->pos();
+        b.pmnuCustomize->close();
+    });
+    QTest::mousePress(b.sbMenu, Qt::LeftButton, {}, QPoint(10, 10));  // returns when the menu closes
+    QTest::mouseRelease(b.sbMenu, Qt::LeftButton, {}, QPoint(10, 10));
+    QVERIFY(openWhilePressed);
+    // At the screen's left edge Qt keeps the menu a frame's width inside it.
+    const QPoint below = b.sbMenu->mapToGlobal(QPoint(-1, b.sbMenu->height()));
+    QCOMPARE(menuAt.y(), below.y());
+    QVERIFY2(menuAt.x() >= below.x() && menuAt.x() <= below.x() + 2, qPrintable(QString::number(menuAt.x())));
+    QCOMPARE(clicks.count(), 0);
+
+    // The right button does nothing.
+    bool openedByRight = false;
+    QTimer::singleShot(50, [&] { openedByRight = b.pmnuCustomize->isVisible(); b.pmnuCustomize->close(); });
+    QTest::mousePress(b.sbMenu, Qt::RightButton, {}, QPoint(10, 10));
+    QTest::qWait(100);
+    QVERIFY(!openedByRight);
 }
 
 QTEST_MAIN(TestToolbar)
