@@ -16,7 +16,7 @@ constexpr qsizetype kValueDecodeBytes = 4 * IniDocument::kValueBufferChars;
 // program's names are), so that a look-up allocates nothing.
 class Utf8Name {
 public:
-    explicit Utf8Name(const QString& name)
+    explicit Utf8Name(QStringView name)
     {
         QStringEncoder encoder(QStringEncoder::Utf8);
         if (encoder.requiredSpace(name.size()) <= qsizetype(sizeof small_)) {
@@ -362,17 +362,24 @@ IniDocument::Line IniDocument::AppendSectionHeader(QByteArrayView name)
     return Line{begin, std::int32_t(name.size() + 2), -1};
 }
 
-IniDocument::Line IniDocument::AppendKeyLine(QByteArrayView key, const QString& value)
+IniDocument::Line IniDocument::AppendKeyLine(QByteArrayView key, QStringView value)
 {
-    const QString stored = QuotedForWriting(value);
+    const bool quoted = NeedsQuotes(value);
     QStringEncoder encoder(QStringEncoder::Utf8);
     const qsizetype begin = text_.size();
-    char* out = MakeRoom(key.size() + 1 + encoder.requiredSpace(stored.size()));
+    char* out = MakeRoom(key.size() + 3 + encoder.requiredSpace(value.size()));
     out = std::copy(key.begin(), key.end(), out);
     *out++ = '=';
+    if (quoted)
+        *out++ = '"';
     char* const valueBegin = out;
-    out = encoder.appendToBuffer(out, stored);
-    std::replace_if(valueBegin, out, [](char c) { return c == '\r' || c == '\n'; }, ' ');  // one line
+    out = encoder.appendToBuffer(out, value);
+    for (const char lineBreak : {'\n', '\r'}) {  // a value is one line
+        for (char* at = valueBegin; (at = static_cast<char*>(std::memchr(at, lineBreak, std::size_t(out - at))));)
+            *at = ' ';
+    }
+    if (quoted)
+        *out++ = '"';
     text_.truncate(out - text_.constData());
     return Line{begin, std::int32_t(text_.size() - begin), std::int32_t(key.size())};
 }
@@ -401,11 +408,14 @@ QString IniDocument::ReadString(const QString& section, const QString& key, cons
     return text;
 }
 
+bool IniDocument::NeedsQuotes(QStringView value)
+{
+    return value.size() >= 2 && value.front() == value.back() && (value.front() == u'"' || value.front() == u'\'');
+}
+
 QString IniDocument::QuotedForWriting(const QString& value)
 {
-    if (value.size() >= 2 && value.front() == value.back() && (value.front() == u'"' || value.front() == u'\''))
-        return u'"' + value + u'"';
-    return value;
+    return NeedsQuotes(value) ? u'"' + value + u'"' : value;
 }
 
 void IniDocument::WriteString(const QString& section, const QString& key, const QString& value)
@@ -434,19 +444,17 @@ void IniDocument::WriteString(const QString& section, const QString& key, const 
         target.lines.push_back(line);
 }
 
-void IniDocument::ReplaceSection(const QString& section, const std::vector<std::pair<QString, QString>>& entries)
+void IniDocument::ReplaceSection(const QString& section, const std::function<void(const KeyWriter&)>& fill)
 {
     EraseSection(section);
-    if (entries.empty())
-        return;
     Section created;
+    // No look-ups: the key index is built when the section is first read.
+    fill([&](QStringView key, QStringView value) { created.lines.push_back(AppendKeyLine(Utf8Name(key), value)); });
+    if (created.lines.empty())
+        return;
     created.header = AppendSectionHeader(Utf8Name(section));
     created.nameBegin = created.header.begin + 1;
     created.nameLength = std::int32_t(created.header.length - 2);
-    created.lines.reserve(entries.size());
-    // No look-ups: the key index is built when the section is first read.
-    for (const auto& [key, value] : entries)
-        created.lines.push_back(AppendKeyLine(Utf8Name(key), value));
     sections_.push_back(std::move(created));
     const auto nameOf = [this](int i) { return SectionName(sections_[std::size_t(i)]); };
     sectionIndex_.Add(int(sections_.size() - 1), SectionName(sections_.back()), nameOf);

@@ -21,7 +21,6 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
-#include <utility>
 #include <vector>
 
 class IniDocument {
@@ -49,11 +48,13 @@ public:
     // Removes a whole section with all its keys (every section of that name;
     // nothing when it is missing).
     void EraseSection(const QString& section);
-    // Removes `section` as EraseSection does and, unless `entries` is empty,
-    // adds it anew at the end with these keys and values in order, each value
-    // written as WriteString writes it. As in a file, the first of two equal
-    // keys counts.
-    void ReplaceSection(const QString& section, const std::vector<std::pair<QString, QString>>& entries);
+    // Takes the keys of a section being written, in order.
+    using KeyWriter = std::function<void(QStringView key, QStringView value)>;
+    // Removes `section` as EraseSection does and writes it anew at the end of
+    // the document with the keys that `fill` hands to its writer, in order,
+    // each value as WriteString writes it; no section when `fill` writes no
+    // key. As in a file, the first of two equal keys counts.
+    void ReplaceSection(const QString& section, const std::function<void(const KeyWriter&)>& fill);
 
     bool HasSection(const QString& section) const;
     bool HasKey(const QString& section, const QString& key) const;
@@ -66,6 +67,7 @@ public:
     // The text a value is stored as: with one more pair of double quotes when
     // it begins and ends with the same quote character.
     static QString QuotedForWriting(const QString& value);
+    static bool NeedsQuotes(QStringView value);
 
 private:
     // One line, as offsets into text_. A key line has a name before its first
@@ -131,5 +133,5 @@ private:
     NameIndex& KeyIndex(const Section& section) const;
     char* MakeRoom(qsizetype bytes);  // at the end of text_
     Line AppendSectionHeader(QByteArrayView name);
-    Line AppendKeyLine(QByteArrayView key, const QString& value);
+    Line AppendKeyLine(QByteArrayView key, QStringView value);
 };

@@ -238,15 +238,17 @@ void TFormStorage::SaveWindowSection(IniDocument& doc, bool visible) const
 void TFormStorage::SaveList(IniDocument& doc, const StoredList& stored) const
 {
     // The section goes whether or not the list has entries; an empty list has none.
-    std::vector<std::pair<QString, QString>> entries;
-    if (stored.list && !stored.list->isEmpty()) {
+    doc.ReplaceSection(ListSection(stored), [&stored](const IniDocument::KeyWriter& write) {
+        if (!stored.list || stored.list->isEmpty())
+            return;
         const QStringList& list = *stored.list;
-        entries.reserve(std::size_t(list.size()) + 1);
-        entries.emplace_back(kCountKey, QString::number(list.size()));
-        for (int i = 0; i < list.size(); ++i)
-            entries.emplace_back(ItemKey(i), list.at(i));
-    }
-    doc.ReplaceSection(ListSection(stored), entries);
+        write(kCountKey, QString::number(list.size()));
+        QString key;
+        for (int i = 0; i < list.size(); ++i) {
+            SetItemKey(key, i);
+            write(key, list.at(i));
+        }
+    });
 }
 
 // ---- Restoring ----

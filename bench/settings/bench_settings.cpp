@@ -137,7 +137,7 @@ Figures Measure(int definitions, int runs)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const std::pair<int, int> sizes[] = {{100, 201}, {10000, 51}, {100000, 21}};  // definitions, runs
+    const std::pair<int, int> sizes[] = {{100, 201}, {10000, 101}, {100000, 41}};  // definitions, runs
 
     std::vector<Figures> all;
     std::printf("%12s %12s %12s %12s %12s %10s\n", "definitions", "file bytes", "restore ms", "save ms",

@@ -237,14 +237,19 @@ void TestIniDocument::lineBreakInValueStaysOneLine()
 void TestIniDocument::replacesWholeSections()
 {
     IniDocument doc = IniDocument::Parse("[L]\nCount=9\nItem8=old\n[Keep]\nK=1\n[l]\nItem0=older\n");
-    doc.ReplaceSection("L", {{"Count", "3"}, {"Item0", "\"q\""}, {"Item1", "two\nlines"}, {"item0", "repeat"}});
+    doc.ReplaceSection("L", [](const IniDocument::KeyWriter& write) {
+        write(u"Count", u"3");
+        write(u"Item0", u"\"q\"");
+        write(u"Item1", u"two\nlines");
+        write(u"item0", u"repeat");
+    });
     QCOMPARE(doc.Serialize(),
              QByteArray("[Keep]\nK=1\n[L]\nCount=3\nItem0=\"\"q\"\"\nItem1=two lines\nitem0=repeat\n"));
     QCOMPARE(doc.ReadString("l", "ITEM0", "-"), QStringLiteral("\"q\""));  // the first of equal keys
     QVERIFY(!doc.HasKey("L", "Item8"));
     QVERIFY(doc.HasKey("L", "Count"));
 
-    doc.ReplaceSection("L", {});  // an empty list has no section
+    doc.ReplaceSection("L", [](const IniDocument::KeyWriter&) {});  // an empty list has no section
     QCOMPARE(doc.Serialize(), QByteArray("[Keep]\nK=1\n"));
     doc.WriteString("L", "Count", "1");  // and the document goes on as usual
     QCOMPARE(doc.ReadString("L", "Count", "-"), QStringLiteral("1"));
@@ -280,7 +285,7 @@ void TestIniDocument::sectionsFoundAfterOthersGo()
     QCOMPARE(doc.ReadString("C", "K", "-"), QStringLiteral("-"));
     QCOMPARE(doc.ReadString("B", "K", "-"), QStringLiteral("b"));
     const IniDocument copy = doc;
-    doc.ReplaceSection("B", {{"K", "new"}});
+    doc.ReplaceSection("B", [](const IniDocument::KeyWriter& write) { write(u"K", u"new"); });
     QCOMPARE(doc.ReadString("B", "K", "-"), QStringLiteral("new"));
     QCOMPARE(copy.ReadString("B", "K", "-"), QStringLiteral("b"));  // a copy is a document of its own
 }
