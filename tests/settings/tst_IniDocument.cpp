@@ -8,6 +8,16 @@
 
 #include <sys/resource.h>
 
+// Under the address sanitizer every allocation carries guard memory: the
+// memory bound of a document does not apply there.
+#if defined(__SANITIZE_ADDRESS__)
+#define MEMORY_IS_INSTRUMENTED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MEMORY_IS_INSTRUMENTED 1
+#endif
+#endif
+
 namespace {
 
 QString Read(const QByteArray& text, const QString& section, const QString& key,
@@ -77,6 +87,9 @@ void TestIniDocument::largeFileOfShortKeysStaysWithinItsSize()
     const QByteArray written = doc.Serialize();
     QCOMPARE(written.size(), text.size() + qsizetype(sizeof "Count=3"));
 
+#ifdef MEMORY_IS_INSTRUMENTED
+    QSKIP("memory is instrumented by the address sanitizer");
+#endif
     // The text itself, the document's lines and index, and the written copy.
     const qint64 grown = PeakMemory() - before;
     QVERIFY2(grown < 8 * text.size(), qPrintable(QStringLiteral("peak grew by %1 MB").arg(grown >> 20)));
