@@ -41,8 +41,7 @@ void SetItemKey(QString& key, int index)
         *--first = char('0' + value % 10);
         value /= 10;
     } while (value != 0);
-    key.resize(4);
-    key.replace(0, 4, QLatin1String("Item"));
+    key = QLatin1String("Item");  // reuses the string's room
     key.append(QLatin1String(first, std::end(digits)));
 }
 
