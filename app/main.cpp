@@ -37,7 +37,7 @@ int main(int argc, char* argv[])
 
     // The end of the desktop session and SIGTERM, SIGHUP or SIGINT ask the
     // bar whether the program may close; it saves and the program ends.
-    TerminationWatcher termination;
+    TerminationWatcher termination(&application);
     QObject::connect(&termination, &TerminationWatcher::terminationRequested, &frmToolbar, [&frmToolbar] {
         frmToolbar.CloseQuery();
         QCoreApplication::exit(0);

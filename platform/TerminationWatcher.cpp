@@ -36,7 +36,7 @@ extern "C" void OnTerminationSignal(int signalNumber)
 
 }  // namespace
 
-TerminationWatcher::TerminationWatcher(QObject* parent) : QObject(parent)
+TerminationWatcher::TerminationWatcher(QGuiApplication* application, QObject* parent) : QObject(parent)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, sockets_) != 0) {
         sockets_[0] = sockets_[1] = -1;
@@ -54,8 +54,8 @@ TerminationWatcher::TerminationWatcher(QObject* parent) : QObject(parent)
     }
 
 #if QT_CONFIG(sessionmanager)
-    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        connect(app, &QGuiApplication::commitDataRequest, this,
+    if (application) {
+        connect(application, &QGuiApplication::commitDataRequest, this,
                 [this](QSessionManager&) { emit terminationRequested(); });
     }
 #endif

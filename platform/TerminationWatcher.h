@@ -11,12 +11,14 @@
 
 #include <QObject>
 
+class QGuiApplication;
 class QSocketNotifier;
 
 class TerminationWatcher : public QObject {
     Q_OBJECT
 public:
-    explicit TerminationWatcher(QObject* parent = nullptr);
+    // Watches the signals, and the session end of `application` when given.
+    explicit TerminationWatcher(QGuiApplication* application = nullptr, QObject* parent = nullptr);
     ~TerminationWatcher() override;
 
     TerminationWatcher(const TerminationWatcher&) = delete;
