@@ -92,11 +92,10 @@ int PositionOf(std::uint64_t slot) { return int(std::uint32_t(slot) - 1u); }
 }  // namespace
 
 template <class NameOf>
-int IniDocument::NameIndex::Find(QByteArrayView name, const NameOf& nameOf) const
+int IniDocument::NameIndex::Find(QByteArrayView name, std::uint32_t hash, const NameOf& nameOf) const
 {
     if (slots_.empty())
         return -1;
-    const std::uint32_t hash = SlotHash(name);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         const std::uint64_t slot = slots_[i];
@@ -107,12 +106,11 @@ int IniDocument::NameIndex::Find(QByteArrayView name, const NameOf& nameOf) cons
     }
 }
 
-template <class NameOf>
-int IniDocument::NameIndex::Add(int position, QByteArrayView name, const NameOf& nameOf)
+template <class NewName, class NameOf>
+int IniDocument::NameIndex::Add(int position, std::uint32_t hash, const NewName& newName, const NameOf& nameOf)
 {
     if (4 * (used_ + 1) > 3 * slots_.size())  // at most three quarters full
         Grow(slots_.empty() ? 16 : 2 * slots_.size());
-    const std::uint32_t hash = SlotHash(name);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         const std::uint64_t slot = slots_[i];
@@ -121,7 +119,7 @@ int IniDocument::NameIndex::Add(int position, QByteArrayView name, const NameOf&
             ++used_;
             return -1;
         }
-        if (HashOf(slot) == hash && EqualNoCase(nameOf(PositionOf(slot)), name))
+        if (HashOf(slot) == hash && EqualNoCase(nameOf(PositionOf(slot)), newName()))
             return PositionOf(slot);  // the first of equal names counts
     }
 }
@@ -211,8 +209,11 @@ IniDocument IniDocument::Parse(const QByteArray& utf8Text)
             if (first < contentEnd && data[first] != ';') {
                 const auto* equals = static_cast<const char*>(
                     std::memchr(data + pos, '=', std::size_t(contentEnd - pos)));
-                if (equals && !TrimBlanks(doc.View(pos, equals - data - pos)).isEmpty())
+                const QByteArrayView name = equals ? TrimBlanks(doc.View(pos, equals - data - pos)) : QByteArrayView();
+                if (!name.isEmpty()) {
                     line.equals = std::int32_t(equals - data - pos);
+                    line.hash = SlotHash(name);  // while the text is at hand
+                }
             }
             doc.AddLine(doc.sections_.empty() ? nullptr : &doc.sections_.back(), line);
         }
@@ -287,7 +288,7 @@ void IniDocument::IndexSections()
     sectionIndex_.Clear();
     const auto nameOf = [this](int i) { return SectionName(sections_[std::size_t(i)]); };
     for (std::size_t i = 0; i < sections_.size(); ++i)
-        sectionIndex_.Add(int(i), SectionName(sections_[i]), nameOf);
+        sectionIndex_.Add(int(i), SlotHash(SectionName(sections_[i])), [&] { return SectionName(sections_[i]); }, nameOf);
 }
 
 int IniDocument::FindSection(const QString& name) const
@@ -306,7 +307,7 @@ int IniDocument::FindSection(const QString& name) const
 int IniDocument::FindSection(QByteArrayView name) const
 {
     const auto nameOf = [this](int i) { return SectionName(sections_[std::size_t(i)]); };
-    return sectionIndex_.Find(name, nameOf);
+    return sectionIndex_.Find(name, SlotHash(name), nameOf);
 }
 
 IniDocument::NameIndex& IniDocument::KeyIndex(const Section& section) const
@@ -316,7 +317,9 @@ IniDocument::NameIndex& IniDocument::KeyIndex(const Section& section) const
         const auto nameOf = [this, &section](int i) { return KeyName(section.lines[std::size_t(i)]); };
         section.keys.Reserve(section.lines.size());
         for (std::size_t i = 0; i < section.lines.size(); ++i) {
-            if (section.lines[i].IsKey() && section.keys.Add(int(i), KeyName(section.lines[i]), nameOf) >= 0)
+            const Line& line = section.lines[i];
+            // The name's hash came with the line: the text is read only for equal hashes.
+            if (line.IsKey() && section.keys.Add(int(i), line.hash, [&] { return KeyName(line); }, nameOf) >= 0)
                 section.repeatedKeys = true;
         }
         section.keysIndexed = true;
@@ -327,16 +330,17 @@ IniDocument::NameIndex& IniDocument::KeyIndex(const Section& section) const
 int IniDocument::FindKey(const Section& section, QByteArrayView name) const
 {
     const NameIndex& index = KeyIndex(section);
+    const std::uint32_t hash = SlotHash(name);
     // Keys are mostly read in file order ("Item0", "Item1", ...): try the line
     // after the last one found. Without repeated names any match is the first.
     const std::size_t next = section.nextLookup;
     if (!section.repeatedKeys && next < section.lines.size() && section.lines[next].IsKey()
-        && EqualNoCase(KeyName(section.lines[next]), name)) {
+        && section.lines[next].hash == hash && EqualNoCase(KeyName(section.lines[next]), name)) {
         section.nextLookup = next + 1;
         return int(next);
     }
     const auto nameOf = [this, &section](int i) { return KeyName(section.lines[std::size_t(i)]); };
-    const int found = index.Find(name, nameOf);
+    const int found = index.Find(name, hash, nameOf);
     if (found >= 0)
         section.nextLookup = std::size_t(found) + 1;
     return found;
@@ -381,7 +385,7 @@ IniDocument::Line IniDocument::AppendKeyLine(QByteArrayView key, QStringView val
     if (quoted)
         *out++ = '"';
     text_.truncate(out - text_.constData());
-    return Line{begin, std::int32_t(text_.size() - begin), std::int32_t(key.size())};
+    return Line{begin, std::int32_t(text_.size() - begin), std::int32_t(key.size()), SlotHash(key)};
 }
 
 // ---- Reading and writing values ----
@@ -430,14 +434,15 @@ void IniDocument::WriteString(const QString& section, const QString& key, const 
         sections_.push_back(std::move(created));
         s = int(sections_.size() - 1);
         const auto nameOf = [this](int i) { return SectionName(sections_[std::size_t(i)]); };
-        sectionIndex_.Add(s, SectionName(sections_.back()), nameOf);
+        const QByteArrayView name = SectionName(sections_.back());
+        sectionIndex_.Add(s, SlotHash(name), [name] { return name; }, nameOf);
     }
     Section& target = sections_[std::size_t(s)];
 
     // One look-up: the key's place, or a new line at the end of the section.
     const Line line = AppendKeyLine(keyName, value);
     const auto nameOf = [this, &target](int i) { return KeyName(target.lines[std::size_t(i)]); };
-    const int existing = KeyIndex(target).Add(int(target.lines.size()), keyName, nameOf);
+    const int existing = KeyIndex(target).Add(int(target.lines.size()), line.hash, [&] { return KeyName(line); }, nameOf);
     if (existing >= 0)
         target.lines[std::size_t(existing)] = line;
     else
@@ -457,7 +462,8 @@ void IniDocument::ReplaceSection(const QString& section, const std::function<voi
     created.nameLength = std::int32_t(created.header.length - 2);
     sections_.push_back(std::move(created));
     const auto nameOf = [this](int i) { return SectionName(sections_[std::size_t(i)]); };
-    sectionIndex_.Add(int(sections_.size() - 1), SectionName(sections_.back()), nameOf);
+    const QByteArrayView name = SectionName(sections_.back());
+    sectionIndex_.Add(int(sections_.size() - 1), SlotHash(name), [name] { return name; }, nameOf);
 }
 
 void IniDocument::EraseSection(const QString& section)
