@@ -36,6 +36,7 @@ log() { printf '[bench] %s\n' "$*" >&2; }
 
 PIDS=()
 WORK=$(mktemp -d /tmp/dovrane-bench.XXXXXX)
+# shellcheck disable=SC2317  # called by the EXIT trap
 cleanup() {
   local pid
   for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
@@ -49,7 +50,7 @@ trap 'exit 130' INT TERM
 bash "$ROOT/scripts/install-deps.sh"
 cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >"$WORK/configure.log" \
   || { cat "$WORK/configure.log" >&2; exit 1; }
-cmake --build "$BUILD_DIR" --target dovrane bar_reference barprobe
+cmake --build "$BUILD_DIR" --target dovrane bar_reference barprobe >&2
 DOVRANE=$BUILD_DIR/app/dovrane
 REFERENCE=$BUILD_DIR/bench/startup/bar_reference
 PROBE=$BUILD_DIR/bench/startup/barprobe
@@ -60,20 +61,21 @@ export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY SESSION_MANAGER QT_QPA_PLATFORMTHEME
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-PIDS+=($!)
+PIDS+=("$!")
 for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
 [ -s "$WORK/display" ] || { log "Xvfb did not start"; exit 1; }
-export DISPLAY=:$(head -n1 "$WORK/display")
+DISPLAY=:$(head -n1 "$WORK/display")
+export DISPLAY
 
 openbox --sm-disable --config-file /dev/null >"$WORK/openbox.log" 2>&1 &
-PIDS+=($!)
+PIDS+=("$!")
 for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
 xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || { log "openbox did not start"; exit 1; }
 
 if [ "$TRAY" = 1 ]; then
   trayer --edge bottom --align right --widthtype pixel --width 120 --heighttype pixel --height 24 \
     --SetDockType true --transparent false >"$WORK/trayer.log" 2>&1 &
-  PIDS+=($!)
+  PIDS+=("$!")
   for _ in $(seq 100); do
     xdotool search --class trayer >/dev/null 2>&1 && break
     sleep 0.05
@@ -90,7 +92,7 @@ FAILED=0
 # settings; its line of figures is shown and appended to OUTPUT.
 probe() {
   local label=$1 idle=$2 settle=$3 reveals=$4 program=$5 output=$6
-  rm -rf "$WORK/home"
+  rm -rf "${WORK:?}/home"
   mkdir -p "$WORK/home/config" "$WORK/home/data" "$WORK/home/cache" "$WORK/home/runtime"
   chmod 700 "$WORK/home/runtime"
   local out=$WORK/probe.out rc=0
@@ -99,7 +101,7 @@ probe() {
     "$PROBE" --label "$label" --idle "$idle" --settle "$settle" --reveals "$reveals" \
     --log "$WORK/$label.log" -- "$program" >"$out" &
   local probe_pid=$!
-  PIDS+=($probe_pid)
+  PIDS+=("$probe_pid")
   wait "$probe_pid" || rc=$?
   cat "$out" >>"$output"
   cat "$out" >&2
@@ -140,7 +142,10 @@ stats() {
     printf "%g %g %g\n", m, a[1], a[NR] }'
 }
 
-cell() { [ "$1" = n/a ] && echo "n/a" || awk -v m="$1" -v lo="$2" -v hi="$3" 'BEGIN { printf "%g (%g-%g)", m, lo, hi }'; }
+cell() {
+  if [ "$1" = n/a ]; then echo "n/a"; return; fi
+  awk -v m="$1" -v lo="$2" -v hi="$3" 'BEGIN { printf "%g (%g-%g)", m, lo, hi }'
+}
 
 row() {
   local title=$1 key=$2 target=$3 d r ratio verdict
