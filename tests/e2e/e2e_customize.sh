@@ -7,9 +7,11 @@ start_x
 start_dovrane
 choose_menu_item c
 customize=$(wait_window "Customize Dovrane")
+wait_active "$customize"
 screenshot customize
 xdotool key --window "$customize" alt+a
 specs=$(wait_window "Program Specifications")
+wait_active "$specs"
 xdotool type --delay 5 "Hello"
 xdotool key Tab
 xdotool type --delay 5 "$WORK/recorder"

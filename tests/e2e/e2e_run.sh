@@ -7,6 +7,7 @@ start_x
 start_dovrane
 choose_menu_item r
 run=$(wait_window Run)
+wait_active "$run"
 wait_geometry "0 0 1 1" 1
 line="$WORK/recorder alpha 'two words'"
 xdotool type --delay 5 "$line"

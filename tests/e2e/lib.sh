@@ -40,12 +40,12 @@ start_x() {
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" 2>"$WORK/xvfb.log" &
   PIDS+=($!)
   local i
-  for i in $(seq 100); do [ -s "$fd_file" ] && break; sleep 0.05; done
+  for i in $(seq 300); do [ -s "$fd_file" ] && break; sleep 0.05; done
   [ -s "$fd_file" ] || fail "Xvfb did not start"
   export DISPLAY=:$(head -n1 "$fd_file")
   openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
   PIDS+=($!)
-  for i in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
+  for i in $(seq 300); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
   xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
 }
 
@@ -69,7 +69,7 @@ start_dovrane() {
   # The bar is the window titled Dovrane at the corner (the tray icon's window
   # may carry the same title).
   for i in $(seq 200); do
-    for w in $(xdotool search --onlyvisible --pid "$DOVRANE_PID" --name '^Dovrane$' 2>/dev/null || true); do
+    for w in $(xdotool search --all --onlyvisible --pid "$DOVRANE_PID" --name '^Dovrane$' 2>/dev/null || true); do
       [ "$(geometry "$w" | cut -d' ' -f1,2)" = "0 0" ] && { BAR=$w; break; }
     done
     [ -n "$BAR" ] && break
@@ -119,12 +119,29 @@ other_windows() {
 wait_window() {
   local title=$1 i w
   for i in $(seq 100); do
-    for w in $(xdotool search --onlyvisible --pid "$DOVRANE_PID" --name "^${title}\$" 2>/dev/null || true); do
+    for w in $(xdotool search --all --onlyvisible --pid "$DOVRANE_PID" --name "^${title}\$" 2>/dev/null || true); do
       [ "$w" != "$BAR" ] && { echo "$w"; return 0; }
     done
     sleep 0.05
   done
   fail "no window titled '$title'"
+}
+
+# Waits until window $1 has the keyboard focus, so typing reaches it. The
+# program hears of the focus a moment after the window manager gives it.
+wait_active() {
+  local i
+  for i in $(seq 100); do
+    if [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] || [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; then
+      sleep 0.3
+      return 0
+    fi
+    sleep 0.05
+  done
+  local active focus
+  active=$(xdotool getactivewindow 2>/dev/null || true)
+  focus=$(xdotool getwindowfocus 2>/dev/null || true)
+  fail "window $1 did not become active (active: $active '$(xdotool getwindowname "$active" 2>/dev/null || true)', focus: $focus)"
 }
 
 wait_file() {
