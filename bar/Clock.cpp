@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegularExpression>
 
 namespace {
 
@@ -14,7 +13,9 @@ constexpr int kRefreshMs = 450;
 QChar TimeSeparator(const QLocale& locale)
 {
     const QString format = locale.timeFormat(QLocale::ShortFormat);
-    const qsizetype hour = format.indexOf(QRegularExpression(QStringLiteral("[hH]")));
+    qsizetype hour = format.indexOf(u'h');
+    if (hour < 0)
+        hour = format.indexOf(u'H');
     for (qsizetype i = hour + 1; hour >= 0 && i < format.size(); ++i) {
         const QChar c = format[i];
         if (c != u'h' && c != u'H')

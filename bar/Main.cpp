@@ -30,9 +30,11 @@ constexpr int kTooltipMs = 2500;
 
 const QStringList kDesignedBarNames{QStringLiteral("Bar 1"), QStringLiteral("Bar 2"), QStringLiteral("Bar 3")};
 
+// The program's own pictures are PNG files: naming the format spares loading
+// every image plugin at start-up.
 QImage LoadGlyph(const QString& path)
 {
-    QImage image(path);
+    QImage image(path, "PNG");
     return image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
 }
 
@@ -171,7 +173,7 @@ void TfrmToolbar::CreateMenu()
 
 void TfrmToolbar::CreateTrayIcon()
 {
-    RxTrayIcon1 = new QSystemTrayIcon(QIcon(QStringLiteral(":/images/dovrane.png")));
+    RxTrayIcon1 = new QSystemTrayIcon(QIcon(QPixmap::fromImage(QImage(QStringLiteral(":/images/dovrane.png"), "PNG"))));
     RxTrayIcon1->setToolTip(QStringLiteral("Dovrane"));
     RxTrayIcon1->setContextMenu(pmnuCustomize);
     RxTrayIcon1->show();

@@ -1,6 +1,5 @@
 #include "FormLook.h"
 
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -9,9 +8,10 @@
 
 QFont FormFont(const QString& family, int pixelHeight)
 {
-    QFont font = QFontDatabase::hasFamily(family) ? QFont(family) : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    if (!QFontDatabase::hasFamily(family))
-        font.setStyleHint(QFont::SansSerif);
+    // Font matching falls back to the desktop's sans-serif when the family is
+    // not installed; asking the font database here would load it at start-up.
+    QFont font(family);
+    font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelHeight);
     return font;
 }
