@@ -186,3 +186,15 @@ QImage FitIntoSquare(const QImage& image, int side)
     painter.end();
     return canvas.convertToFormat(QImage::Format_ARGB32);
 }
+
+IconDirEntry ReadIconDirEntry(const char* e, IconDirKind kind)
+{
+    IconDirEntry entry;
+    entry.width = static_cast<uchar>(e[0]) == 0 ? 256 : static_cast<uchar>(e[0]);
+    entry.height = static_cast<uchar>(e[1]) == 0 ? 256 : static_cast<uchar>(e[1]);
+    entry.colorCount = static_cast<uchar>(e[2]);
+    entry.bitCount = LittleU16(e + 6);
+    entry.bytes = LittleU32(e + 8);
+    entry.locator = kind == IconDirKind::File ? LittleU32(e + 12) : LittleU16(e + 12);
+    return entry;
+}

@@ -17,6 +17,12 @@ struct IconDirEntry {
     quint32 bytes = 0;    // the image's size in bytes as claimed
 };
 
+// Reads one directory entry: 16 bytes in an icon file, whose image is found by
+// its file offset, or 14 in an icon group resource, whose image is found by
+// its 16-bit resource id. `e` must hold the whole entry.
+enum class IconDirKind { File, GroupResource };
+IconDirEntry ReadIconDirEntry(const char* e, IconDirKind kind);
+
 // Reads the six-byte header shared by icon files and icon group resources:
 // reserved 0, type 1, a count of entries. Returns the count, or -1.
 int IconDirCount(QByteArrayView header);

@@ -282,17 +282,8 @@ QImage ReadPeIcon(ByteSource& source, const PeIconDirectory& directory, int inde
 
     QList<IconDirEntry> entries;
     entries.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        const char* e = table.constData() + 6 + i * kGroupEntrySize;
-        IconDirEntry entry;
-        entry.width = static_cast<uchar>(e[0]) == 0 ? 256 : static_cast<uchar>(e[0]);
-        entry.height = static_cast<uchar>(e[1]) == 0 ? 256 : static_cast<uchar>(e[1]);
-        entry.colorCount = static_cast<uchar>(e[2]);
-        entry.bitCount = LittleU16(e + 6);
-        entry.bytes = LittleU32(e + 8);
-        entry.locator = LittleU16(e + 12);
-        entries.append(entry);
-    }
+    for (int i = 0; i < count; ++i)
+        entries.append(ReadIconDirEntry(table.constData() + 6 + i * kGroupEntrySize, IconDirKind::GroupResource));
     int tried = 0;
     for (int i : PreferredEntryOrder(entries, targetSize)) {
         const auto image = directory.images.constFind(static_cast<quint16>(entries[i].locator));
