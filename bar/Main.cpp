@@ -354,7 +354,9 @@ void TfrmToolbar::BringToFront()
     QWidget* window = QApplication::activeModalWidget();
     if (!window)
         window = this;
-    if (!window->isVisible() || !window->isEnabled() || window->isActiveWindow())
+    // Not before the window is on screen: mapping the folded bar at start-up
+    // must not take the focus from the application the user is in.
+    if (!window->testAttribute(Qt::WA_Mapped) || !window->isEnabled() || window->isActiveWindow())
         return;
     window->raise();
     window->activateWindow();

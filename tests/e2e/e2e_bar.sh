@@ -3,8 +3,17 @@
 source "$(dirname "$0")/lib.sh"
 
 start_x
+# Another application has the focus when the bar starts; it keeps it.
+xmessage -geometry 300x80+400+300 "another application" &
+PIDS+=($!)
+other=
+for i in $(seq 100); do other=$(xdotool search --onlyvisible --name '^xmessage$' 2>/dev/null | head -n1 || true); [ -n "$other" ] && break; sleep 0.05; done
+[ -n "$other" ] || fail "xmessage did not appear"
+xdotool windowactivate --sync "$other"
 start_dovrane
 wait_geometry "0 0 1 1"
+sleep 0.3
+[ "$(xdotool getactivewindow)" = "$other" ] || fail "the bar took the focus at start-up"
 visible=$(xdotool search --onlyvisible --pid "$DOVRANE_PID" | wc -l)
 [ "$visible" -eq 1 ] || fail "expected one visible window, found $visible"
 xprop -id "$BAR" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR || fail "the bar would get a taskbar entry"
@@ -27,11 +36,6 @@ xdotool mousemove 0 0
 wait_geometry "0 0 116 38" 2
 
 # Activating another application's window folds it at once.
-xmessage -geometry 300x80+400+300 "another application" &
-PIDS+=($!)
-other=
-for i in $(seq 100); do other=$(xdotool search --onlyvisible --name '^xmessage$' 2>/dev/null | head -n1 || true); [ -n "$other" ] && break; sleep 0.05; done
-[ -n "$other" ] || fail "xmessage did not appear"
 xdotool mousemove 500 500
 sleep 0.1
 xdotool mousemove 0 0
