@@ -8,7 +8,7 @@ class QWidget;
 
 struct WindowPlacement {
     int flags = 0;
-    int showCmd = 1;  // 1 shown normally, 2 minimized
+    int showCmd = 1;  // 1 shown normally, 2 minimized, 0 hidden (applied to a window not yet shown)
     int minX = -1, minY = -1, maxX = 0, maxY = 0;
     int left = 0, top = 0, right = 0, bottom = 0;  // the normal rectangle
 };
