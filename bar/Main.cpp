@@ -213,6 +213,7 @@ void TfrmToolbar::FormCreate()
 {
     ButtonCount = 0;
     MouseSeen = false;
+    QCoreApplication::processEvents();
 }
 
 void TfrmToolbar::showEvent(QShowEvent* event)
