@@ -9,7 +9,7 @@ class QPushButton;
 class QToolButton;
 struct Services;
 
-// Runs the Program Specifications dialog: on the given fields when `edit` is
+// Runs the dialog that edits one definition: on the given fields when `edit` is
 // set, empty otherwise. Returns the confirmed definition, or "" when cancelled.
 QString EditProgramSpecs(const Services& services, bool edit, const DefinitionFields& fields);
 
@@ -36,7 +36,7 @@ private:
     QToolButton* button_;
 };
 
-// The Program Specifications dialog: the six fields of one definition, the
+// The dialog that edits one definition: its six fields, the
 // last two (the icon) hidden and kept by the dialog itself.
 class TfrmProgramSpecs : public QDialog {
     Q_OBJECT

@@ -1,4 +1,4 @@
-// The Program Specifications dialog: one definition's six fields, the browse
+// The dialog that edits one definition: its six fields, the browse
 // for a program, the icon preview and the checks of OK.
 
 #include "DialogTestKit.h"

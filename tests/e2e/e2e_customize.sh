@@ -10,14 +10,14 @@ customize=$(wait_window "Customize Dovrane")
 wait_active "$customize"
 screenshot customize
 xdotool key --window "$customize" alt+a
-specs=$(wait_window "Program Specifications")
+specs=$(wait_window "Program Specifications")  # the dialog's caption
 wait_active "$specs"
 xdotool type --delay 5 "Hello"
 xdotool key Tab
 xdotool type --delay 5 "$WORK/recorder"
 xdotool key Tab
 sleep 0.3
-screenshot program-specifications
+screenshot definition-dialog
 xdotool key Return
 for i in $(seq 60); do xdotool search --onlyvisible --name '^Program Specifications$' >/dev/null 2>&1 || break; sleep 0.05; done
 xdotool windowactivate --sync "$customize" key Return
