@@ -19,6 +19,15 @@ QString Definition(const QString& title, const QString& command = QStringLiteral
     return title + "|" + command + "||||0|";
 }
 
+// A bar of `count` definitions titled "Program 0", "Program 1", ...
+QStringList Programs(int count)
+{
+    QStringList list;
+    for (int i = 0; i < count; ++i)
+        list.append(Definition(QString("Program %1").arg(i)));
+    return list;
+}
+
 QStringList Titles(const TfrmCustomize& form)
 {
     QStringList titles;
@@ -189,11 +198,8 @@ void TestCustomize::opensWithTheFirstLineSelected()
     QFETCH(int, lines);
     QFETCH(int, selected);
     FakeServices fake;
-    QStringList list;
-    for (int i = 0; i < lines; ++i)
-        list.append(Definition(QString("Program %1").arg(i)));
     TfrmCustomize form(fake.services);
-    form.LoadList(list);
+    form.LoadList(Programs(lines));
     form.FormShow();
     QVERIFY(ShowActive(form));
     QCOMPARE(form.SelectedIndex(), selected);
@@ -227,11 +233,8 @@ void TestCustomize::enabledStatesFollowTheSelection()
     QFETCH(bool, up);
     QFETCH(bool, down);
     FakeServices fake;
-    QStringList list;
-    for (int i = 0; i < lines; ++i)
-        list.append(Definition(QString("Program %1").arg(i)));
     TfrmCustomize form(fake.services);
-    form.LoadList(list);
+    form.LoadList(Programs(lines));
     form.FormShow();
     QVERIFY(ShowActive(form));
     if (selected >= 0)
