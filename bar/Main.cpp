@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSystemTrayIcon>
@@ -369,6 +370,28 @@ void TfrmToolbar::pnlMainMouseMove()
     if (!Timer1.isActive())
         Timer1.start();  // a running timer keeps its period
     DoExpand();
+}
+
+void TfrmToolbar::DoOpenWithKeyboard()
+{
+    pnlMainMouseMove();
+    // The request comes from outside (a key bound by the desktop), not from
+    // the pointer: the bar takes the keyboard even when it was active already
+    // and only lost the focus within the program.
+    if (!QApplication::activeModalWidget()) {
+        raise();
+        activateWindow();
+        setFocus(Qt::ShortcutFocusReason);
+    }
+}
+
+void TfrmToolbar::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        Guarded([this] { DoShrink(); });
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TfrmToolbar::Timer1Timer()

@@ -77,6 +77,10 @@ public:
     void DoShrink();
     void DoExpand();
     void pnlMainMouseMove();
+    // Opens the bar as the pointer's touch of the corner does and gives it the
+    // keyboard: the command a user binds to a key. The bar folds again by its
+    // timer, when the program loses activation, or on Esc.
+    void DoOpenWithKeyboard();
     void Timer1Timer();
     void AppEvents1Deactivate();
     void RunButtonApp(TSpeedButton* sender);
@@ -100,6 +104,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void CreateControls();

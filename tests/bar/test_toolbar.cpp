@@ -77,6 +77,9 @@ private slots:
     void iconErrorAtStartUpStillBuildsTheWholeBar();
     void customizeCancelledKeepsTheListButRebuildsAndFolds();
     void aboutDoesNotFold();
+    void openWithKeyboardOpensAndTakesTheKeyboard();
+    void escapeFoldsTheOpenBar();
+    void openWithKeyboardFoldsByTheTimer();
     void commandMenuItems();
     void menuButtonOpensTheMenuBelowItOnPress();
 
@@ -366,6 +369,47 @@ void TestToolbar::aboutDoesNotFold()
     b.miAboutClick();
     QCOMPARE(b.height(), 38);
     QVERIFY(b.Timer1.isActive());
+}
+
+void TestToolbar::openWithKeyboardOpensAndTakesTheKeyboard()
+{
+    fakes->profile.document = IniDocument::Parse("[Buttons.StrHolder1_Strings]\nCount=1\nItem0=A|/bin/a||||0|\n");
+    TfrmToolbar& b = StartBar();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+
+    b.DoOpenWithKeyboard();
+    QCOMPARE(b.geometry(), QRect(0, 0, 152, 38));
+    QVERIFY(b.Timer1.isActive());
+    QVERIFY(b.RxClock1->isRunning());
+    QVERIFY(QTest::qWaitForWindowActive(&b));
+    QCOMPARE(QApplication::focusWidget(), &b);
+}
+
+void TestToolbar::escapeFoldsTheOpenBar()
+{
+    TfrmToolbar& b = StartBar();
+    b.DoOpenWithKeyboard();
+    QVERIFY(QTest::qWaitForWindowActive(&b));
+    QTest::keyClick(&b, Qt::Key_A);  // other keys leave it open
+    QCOMPARE(b.height(), 38);
+    QTest::keyClick(&b, Qt::Key_Escape);
+    QCOMPARE(b.geometry(), QRect(0, 0, 1, 1));
+    QVERIFY(!b.Timer1.isActive());
+    QVERIFY(!b.RxClock1->isRunning());
+}
+
+void TestToolbar::openWithKeyboardFoldsByTheTimer()
+{
+    TfrmToolbar& b = StartBar();
+    QElapsedTimer clock;
+    b.DoOpenWithKeyboard();
+    clock.start();
+    QTRY_COMPARE_WITH_TIMEOUT(b.width(), 1, 4000);
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY2(elapsed >= 900 && elapsed <= 3000, qPrintable(QString::number(elapsed)));
 }
 
 void TestToolbar::commandMenuItems()
