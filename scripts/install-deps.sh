@@ -12,6 +12,8 @@ packages=(
   adwaita-icon-theme hicolor-icon-theme shared-mime-info fonts-dejavu-core
   # tests: X server, window manager, tray host, X tools, screenshots
   xvfb xauth openbox xdotool trayer x11-utils imagemagick
+  # benchmarks: a private session bus, synthetic clicks, X resources of a client
+  dbus-daemon libxtst-dev xrestop
   # fuzzing and benchmarks
   clang-14 libclang-rt-14-dev icoutils valgrind time
 )

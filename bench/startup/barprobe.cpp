@@ -5,13 +5,18 @@
 //   - its context switches ("wakeups") and CPU time while it sits folded and idle,
 //   - the reveal latency from the pointer entering the corner pixel to the
 //     window reaching the open height,
+//   - the bar switch latency from a click on a bar selector to the program
+//     buttons showing their new pictures (the picture of the buttons' strip
+//     stops changing),
 // then ends it with SIGTERM and prints one line of key=value figures.
 //
-// usage: barprobe [--idle SECONDS] [--reveals N] [--settle SECONDS]
+// usage: barprobe [--idle SECONDS] [--reveals N] [--switches N] [--settle SECONDS]
 //                 [--open-height PIXELS] [--log FILE] [--label NAME] -- COMMAND [ARG...]
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -59,7 +64,7 @@ void sleepFor(double ms)
 [[noreturn]] void usage(const char* message)
 {
     std::fprintf(stderr,
-                 "barprobe: %s\nusage: barprobe [--idle SECONDS] [--reveals N] [--settle SECONDS] "
+                 "barprobe: %s\nusage: barprobe [--idle SECONDS] [--reveals N] [--switches N] [--settle SECONDS] "
                  "[--open-height PIXELS] [--log FILE] [--label NAME] -- COMMAND [ARG...]\n",
                  message);
     std::exit(2);
@@ -68,6 +73,7 @@ void sleepFor(double ms)
 struct Options {
     double idleSeconds = 30;
     int reveals = 3;
+    int switches = 0;
     double settleSeconds = 2;
     int openHeight = 38;
     std::string log = "/dev/null";
@@ -102,6 +108,8 @@ Options parseOptions(int argc, char* argv[])
             options.idleSeconds = number("--idle");
         else if (arg == "--reveals")
             options.reveals = static_cast<int>(number("--reveals"));
+        else if (arg == "--switches")
+            options.switches = static_cast<int>(number("--switches"));
         else if (arg == "--settle")
             options.settleSeconds = number("--settle");
         else if (arg == "--open-height")
@@ -336,6 +344,43 @@ double waitHeight(const X& x, Window window, Clock::time_point from, double time
     }
 }
 
+// A hash of the picture of the program buttons' strip (right of the fixed
+// controls), or 0 when it cannot be read. Only the part on the screen can be
+// read: the bar at the corner is as wide as the screen at most.
+unsigned long long stripHash(const X& x, Window window, unsigned width)
+{
+    constexpr int left = 45, top = 2, height = 34;
+    width = std::min(width, static_cast<unsigned>(x.screenWidth));
+    if (width <= left)
+        return 0;
+    XImage* image = XGetImage(x.display, window, left, top, width - left, height, AllPlanes, ZPixmap);
+    if (!image)
+        return 0;
+    unsigned long long hash = 1469598103934665603ULL; // FNV-1a
+    for (int row = 0; row < height; ++row) {
+        const auto* line = reinterpret_cast<const unsigned char*>(image->data) + row * image->bytes_per_line;
+        for (int i = 0; i < static_cast<int>(width - left) * image->bits_per_pixel / 8; ++i)
+            hash = (hash ^ line[i]) * 1099511628211ULL;
+    }
+    XDestroyImage(image);
+    return hash;
+}
+
+// Clicks the left button where the pointer is.
+void click(const X& x)
+{
+    XTestFakeButtonEvent(x.display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(x.display, 1, False, CurrentTime);
+    XFlush(x.display);
+}
+
+double medianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 std::string fixed(double value, int decimals = 1)
 {
     char text[64];
@@ -531,6 +576,41 @@ int main(int argc, char* argv[])
         const double median = n % 2 ? reveals[n / 2] : (reveals[n / 2 - 1] + reveals[n / 2]) / 2;
         line << " reveal_first_ms=" << fixed(first, 2) << " reveal_med_ms=" << fixed(median, 2)
              << " reveal_max_ms=" << fixed(reveals.back(), 2) << " open=" << openWidth << "x" << options.openHeight;
+
+        // 5. Bar switches, the bar open: a click on the next bar's selector,
+        // then the time until the buttons' strip shows the picture it keeps.
+        // A small pointer move before each click keeps the bar open.
+        if (options.switches > 0) {
+            std::vector<double> switches;
+            const int selectorX[3] = {9, 22, 35};
+            int shown = 0; // bar 1 is shown at start-up
+            for (int i = 0; i < options.switches; ++i) {
+                const int next = (shown + 1) % 3;
+                warp(x, selectorX[next] + (i % 2), 32);
+                sleepFor(30);
+                const Geometry open = geometryOf(x, bar);
+                if (!open.ok || static_cast<int>(open.height) != options.openHeight)
+                    return fail("folded-before-switch");
+                const unsigned long long before = stripHash(x, bar, open.width);
+                click(x);
+                const auto start = Clock::now();
+                std::vector<std::pair<double, unsigned long long>> frames;
+                while (msBetween(start, Clock::now()) < 250) {
+                    frames.emplace_back(msBetween(start, Clock::now()), stripHash(x, bar, open.width));
+                    sleepFor(0.2);
+                }
+                const unsigned long long final = frames.back().second;
+                if (final == before || final == 0)
+                    return fail("switch-showed-no-change");
+                double at = frames.back().first;
+                for (auto it = frames.rbegin(); it != frames.rend() && it->second == final; ++it)
+                    at = it->first;
+                switches.push_back(at);
+                shown = next;
+            }
+            line << " switch_first_ms=" << fixed(switches.front(), 2) << " switch_med_ms=" << fixed(medianOf(switches), 2)
+                 << " switch_max_ms=" << fixed(*std::max_element(switches.begin(), switches.end()), 2);
+        }
         warp(x, awayX, awayY);
     }
 

@@ -1,15 +1,26 @@
 #!/usr/bin/env bash
-# Start-up, memory, idle and reveal benchmark: dovrane (Release build) against
-# bar_reference, the least Qt program that shows the same folded window and
-# tray icon, on a private Xvfb with openbox and a tray host.
+# Start-up, memory, idle, reveal and bar-switch benchmark: dovrane (Release
+# build) against bar_reference, the least Qt program that shows the same
+# folded window and tray icon, on a private Xvfb with openbox, a tray host and
+# a private session bus, as a user's desktop has them.
+#
+# Dovrane runs twice in each round: with a settings file of 3 bars x 30
+# definitions (made by benchdesktop: icon libraries of several groups, PNG and
+# SVG pictures, programs found through the icon theme and through installed
+# desktop entries, desktop entries, documents and folders) and with an empty
+# settings file. The three programs alternate in one run.
 #
 # Settings (environment):
-#   RUNS=5           runs of each program, alternating which goes first
+#   RUNS=7           rounds; each runs the three programs, in a rotating order
 #   IDLE_SECONDS=30  folded and idle period over which wakeups and CPU are counted
-#   SETTLE_SECONDS=2 wait after the window is mapped before memory is read and
+#   SETTLE_SECONDS=3 wait after the window is mapped before memory is read and
 #                    the idle period starts
 #   REVEALS=5        reveals per dovrane run (pointer away, then onto the corner)
+#   SWITCHES=6       bar switches per dovrane run with the full settings file
 #   TRAY=1           start a tray host (trayer), so that both tray icons exist
+#   BUS=1            start a private session bus
+#   COLD_CACHE=0     1: empty $XDG_CACHE_HOME before every run (a first start);
+#                    otherwise it is kept from run to run, like a user's
 #   WARMUP=1         one discarded short run of each program first (disk cache)
 #   BUILD_DIR=build/bench-release   where the Release build goes
 #   KEEP_WORK=0      keep the temporary folder (logs, raw figures) when 1
@@ -17,17 +28,20 @@
 # Quick check: RUNS=3 IDLE_SECONDS=10 bench/startup/run.sh
 #
 # Qt flushes its pixmap cache once, 30 s after the first picture went into it
-# (here the tray icon's), and then stops its timer: an idle period from 2 s to
-# 32 s after start-up holds that one wakeup in both programs. SETTLE_SECONDS=35
+# (here the tray icon's), and then stops its timer: an idle period from 3 s to
+# 33 s after start-up holds that one wakeup in both programs. SETTLE_SECONDS=35
 # measures the idle state after it.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
-RUNS=${RUNS:-5}
+RUNS=${RUNS:-7}
 IDLE_SECONDS=${IDLE_SECONDS:-30}
-SETTLE_SECONDS=${SETTLE_SECONDS:-2}
+SETTLE_SECONDS=${SETTLE_SECONDS:-3}
 REVEALS=${REVEALS:-5}
+SWITCHES=${SWITCHES:-6}
 TRAY=${TRAY:-1}
+BUS=${BUS:-1}
+COLD_CACHE=${COLD_CACHE:-0}
 WARMUP=${WARMUP:-1}
 KEEP_WORK=${KEEP_WORK:-0}
 BUILD_DIR=${BUILD_DIR:-$ROOT/build/bench-release}
@@ -50,15 +64,31 @@ trap 'exit 130' INT TERM
 bash "$ROOT/scripts/install-deps.sh"
 cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >"$WORK/configure.log" \
   || { cat "$WORK/configure.log" >&2; exit 1; }
-cmake --build "$BUILD_DIR" --target dovrane bar_reference barprobe >&2
+cmake --build "$BUILD_DIR" --target dovrane bar_reference barprobe benchdesktop >&2
 DOVRANE=$BUILD_DIR/app/dovrane
 REFERENCE=$BUILD_DIR/bench/startup/bar_reference
 PROBE=$BUILD_DIR/bench/startup/barprobe
 
 # ---- a private desktop --------------------------------------------------------
-export DBUS_SESSION_BUS_ADDRESS=disabled:
 export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY SESSION_MANAGER QT_QPA_PLATFORMTHEME
+unset WAYLAND_DISPLAY SESSION_MANAGER QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP DESKTOP_SESSION
+
+DESKTOP=$WORK/desktop
+QT_QPA_PLATFORM=offscreen "$BUILD_DIR/bench/startup/benchdesktop" "$DESKTOP" 2>/dev/null \
+  || { log "benchdesktop failed"; exit 1; }
+export PATH=$DESKTOP/bin:$PATH
+
+if [ "$BUS" = 1 ]; then
+  dbus-daemon --session --nofork --nopidfile --address="unix:path=$WORK/bus" --print-address=3 \
+    3>"$WORK/bus-address" >"$WORK/dbus.log" 2>&1 &
+  PIDS+=("$!")
+  for _ in $(seq 100); do [ -s "$WORK/bus-address" ] && break; sleep 0.05; done
+  [ -s "$WORK/bus-address" ] || { log "dbus-daemon did not start"; exit 1; }
+  DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$WORK/bus-address")
+  export DBUS_SESSION_BUS_ADDRESS
+else
+  export DBUS_SESSION_BUS_ADDRESS=disabled:
+fi
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
 PIDS+=("$!")
@@ -88,17 +118,21 @@ RESULTS=$WORK/results
 : >"$RESULTS"
 FAILED=0
 
-# probe LABEL IDLE SETTLE REVEALS COMMAND OUTPUT: one measured run with empty
-# settings; its line of figures is shown and appended to OUTPUT.
+# probe LABEL SETTINGS IDLE SETTLE REVEALS SWITCHES COMMAND OUTPUT: one
+# measured run with the settings file SETTINGS (empty: none); its line of
+# figures is shown and appended to OUTPUT. The home folder is made anew for
+# each run; the cache folder is kept unless COLD_CACHE=1.
 probe() {
-  local label=$1 idle=$2 settle=$3 reveals=$4 program=$5 output=$6
+  local label=$1 settings=$2 idle=$3 settle=$4 reveals=$5 switches=$6 program=$7 output=$8
   rm -rf "${WORK:?}/home"
-  mkdir -p "$WORK/home/config" "$WORK/home/data" "$WORK/home/cache" "$WORK/home/runtime"
+  [ "$COLD_CACHE" = 1 ] && rm -rf "${WORK:?}/cache"
+  mkdir -p "$WORK/home/config" "$DESKTOP/data" "$WORK/cache" "$WORK/home/runtime"
   chmod 700 "$WORK/home/runtime"
+  [ -z "$settings" ] || cp "$settings" "$WORK/home/config/Dovrane.ini"
   local out=$WORK/probe.out rc=0
-  HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/config XDG_DATA_HOME=$WORK/home/data \
-    XDG_CACHE_HOME=$WORK/home/cache XDG_RUNTIME_DIR=$WORK/home/runtime \
-    "$PROBE" --label "$label" --idle "$idle" --settle "$settle" --reveals "$reveals" \
+  HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/config XDG_DATA_HOME=$DESKTOP/data \
+    XDG_CACHE_HOME=$WORK/cache XDG_RUNTIME_DIR=$WORK/home/runtime \
+    "$PROBE" --label "$label" --idle "$idle" --settle "$settle" --reveals "$reveals" --switches "$switches" \
     --log "$WORK/$label.log" -- "$program" >"$out" &
   local probe_pid=$!
   PIDS+=("$probe_pid")
@@ -108,21 +142,26 @@ probe() {
   [ "$rc" = 0 ] || { log "run of $label failed (status $rc): $(cat "$out")"; return 1; }
 }
 
+# run_one WHICH IDLE SETTLE REVEALS SWITCHES OUTPUT
+run_one() {
+  local which=$1 idle=$2 settle=$3 reveals=$4 switches=$5 output=$6
+  case $which in
+    dovrane) probe dovrane "$DESKTOP/Dovrane.ini" "$idle" "$settle" "$reveals" "$switches" "$DOVRANE" "$output" ;;
+    empty) probe empty "" "$idle" "$settle" "$reveals" 0 "$DOVRANE" "$output" ;;
+    reference) probe reference "" "$idle" "$settle" 0 0 "$REFERENCE" "$output" ;;
+  esac
+}
+
 if [ "$WARMUP" = 1 ]; then
   log "warm-up (discarded)"
-  probe dovrane 0 0.5 0 "$DOVRANE" /dev/null || true
-  probe reference 0 0.5 0 "$REFERENCE" /dev/null || true
+  for which in dovrane empty reference; do run_one "$which" 0 0.5 0 0 /dev/null || true; done
 fi
 
+ORDERS=("dovrane reference empty" "reference empty dovrane" "empty dovrane reference")
 for run in $(seq "$RUNS"); do
-  if [ $((run % 2)) = 1 ]; then order="dovrane reference"; else order="reference dovrane"; fi
-  for which in $order; do
+  for which in ${ORDERS[$(((run - 1) % 3))]}; do
     log "run $run/$RUNS: $which (idle ${IDLE_SECONDS} s)"
-    if [ "$which" = dovrane ]; then
-      probe dovrane "$IDLE_SECONDS" "$SETTLE_SECONDS" "$REVEALS" "$DOVRANE" "$RESULTS" || FAILED=1
-    else
-      probe reference "$IDLE_SECONDS" "$SETTLE_SECONDS" 0 "$REFERENCE" "$RESULTS" || FAILED=1
-    fi
+    run_one "$which" "$IDLE_SECONDS" "$SETTLE_SECONDS" "$REVEALS" "$SWITCHES" "$RESULTS" || FAILED=1
   done
 done
 
@@ -147,36 +186,54 @@ cell() {
   awk -v m="$1" -v lo="$2" -v hi="$3" 'BEGIN { printf "%g (%g-%g)", m, lo, hi }'
 }
 
+# row TITLE PROGRAM KEY TARGET: one figure of PROGRAM against the reference.
 row() {
-  local title=$1 key=$2 target=$3 d r ratio verdict
-  read -r dm dlo dhi <<<"$(stats dovrane "$key")"
+  local title=$1 program=$2 key=$3 target=$4 d r ratio verdict
+  read -r dm dlo dhi <<<"$(stats "$program" "$key")"
   read -r rm rlo rhi <<<"$(stats reference "$key")"
   d=$(cell "$dm" "${dlo:-}" "${dhi:-}")
   r=$(cell "$rm" "${rlo:-}" "${rhi:-}")
   ratio=$(awk -v a="$dm" -v b="$rm" 'BEGIN { if (a == "n/a" || b == "n/a") print "n/a"; else if (b + 0 == 0) print (a + 0 == 0 ? "1.00" : "inf"); else printf "%.2f", a / b }')
   case $target in
-    ratio) target="<= 1.15 x ref"; verdict=$(awk -v x="$ratio" 'BEGIN { print (x != "n/a" && x != "inf" && x + 0 <= 1.15) ? "met" : "missed" }') ;;
+    ratio) target="<= 1.10 x ref"; verdict=$(awk -v x="$ratio" 'BEGIN { print (x != "n/a" && x != "inf" && x + 0 <= 1.10) ? "met" : "missed" }') ;;
     zero) target="0"; verdict=$(awk -v x="$dm" 'BEGIN { print (x != "n/a" && x + 0 == 0) ? "met" : "missed" }') ;;
     frame) target="<= 16 ms"; verdict=$(awk -v x="$dm" 'BEGIN { print (x != "n/a" && x + 0 <= 16) ? "met" : "missed" }') ;;
     *) target="-"; verdict="" ;;
   esac
-  printf '%-28s %-26s %-26s %-7s %-14s %s\n' "$title" "$d" "$r" "$ratio" "$target" "$verdict"
+  printf '%-28s %-28s %-28s %-7s %-14s %s\n' "$title" "$d" "$r" "$ratio" "$target" "$verdict"
+}
+
+table() {
+  local program=$1
+  printf '%-28s %-28s %-28s %-7s %-14s %s\n' "figure" "$program" "reference" "ratio" "target" ""
+  row "start-up to mapped (ms)" "$program" startup_ms ratio
+  row "start-up CPU (ms)" "$program" startup_cpu_ms ratio
+  row "peak RSS (kB)" "$program" peak_rss_kb -
+  row "RSS after ${SETTLE_SECONDS} s (kB)" "$program" rss_kb ratio
+  row "wakeups over idle" "$program" wakeups zero
+  row "CPU over idle (ms, ticks)" "$program" cpu_ms zero
+  row "CPU over idle (us, sched)" "$program" run_us -
+  row "reveal, first (ms)" "$program" reveal_first_ms frame
+  row "reveal, median (ms)" "$program" reveal_med_ms frame
+  row "reveal, worst (ms)" "$program" reveal_max_ms -
+  if [ "$program" = dovrane ]; then
+    row "bar switch, first (ms)" "$program" switch_first_ms frame
+    row "bar switch, median (ms)" "$program" switch_med_ms frame
+    row "bar switch, worst (ms)" "$program" switch_max_ms -
+  fi
 }
 
 echo
-echo "Dovrane against bar_reference: $RUNS runs, idle ${IDLE_SECONDS} s from ${SETTLE_SECONDS} s after mapping, $REVEALS reveals per run, tray host: $([ "$TRAY" = 1 ] && echo yes || echo no)"
-echo "median (min-max) over the runs; ratio = median dovrane / median reference"
-printf '%-28s %-26s %-26s %-7s %-14s %s\n' "figure" "dovrane" "reference" "ratio" "target" ""
-row "start-up to mapped (ms)" startup_ms ratio
-row "start-up CPU (ms)" startup_cpu_ms ratio
-row "peak RSS (kB)" peak_rss_kb ratio
-row "steady RSS (kB)" rss_kb ratio
-row "wakeups over idle" wakeups zero
-row "CPU over idle (ms, ticks)" cpu_ms -
-row "CPU over idle (us, sched)" run_us -
-row "reveal, first (ms)" reveal_first_ms frame
-row "reveal, median (ms)" reveal_med_ms frame
-row "reveal, worst (ms)" reveal_max_ms -
+echo "Dovrane against bar_reference: $RUNS rounds, idle ${IDLE_SECONDS} s from ${SETTLE_SECONDS} s after mapping," \
+  "$REVEALS reveals and $SWITCHES bar switches per run, tray host: $([ "$TRAY" = 1 ] && echo yes || echo no)," \
+  "session bus: $([ "$BUS" = 1 ] && echo yes || echo no), cache: $([ "$COLD_CACHE" = 1 ] && echo cold || echo kept)"
+echo "median (min-max) over the runs; ratio = median dovrane / median reference; load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo
+echo "settings file of 3 bars x 30 definitions:"
+table dovrane
+echo
+echo "empty settings file:"
+table empty
 echo
 echo "threads woken while idle (per run):"
 grep -o '^program=[a-z]*\|woken=[^ ]*' "$RESULTS" | paste -d' ' - - | sort | uniq -c
