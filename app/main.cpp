@@ -1,17 +1,22 @@
 // Dovrane: a program launcher that waits, folded to one pixel, in the
 // top-left corner of the screen.
 
-#include "CommandLine.h"
-#include "ErrorDisplay.h"
-#include "FormLook.h"
-#include "LinuxIconService.h"
-#include "LinuxProfileFile.h"
-#include "LinuxScreen.h"
-#include "LinuxShell.h"
-#include "Main.h"
-#include "QtDialogs.h"
-#include "Services.h"
-#include "TerminationWatcher.h"
+#include "app/CommandLine.h"
+#include "bar/BarCommands.h"
+#include "bar/Main.h"
+#include "bar/components/ErrorDisplay.h"
+#include "bar/components/FormLook.h"
+#include "dialogs/BarNames.h"
+#include "dialogs/Customize.h"
+#include "platform/Services.h"
+#include "platform/linux/LinuxIconService.h"
+#include "platform/linux/LinuxProfileFile.h"
+#include "platform/linux/LinuxScreen.h"
+#include "platform/linux/LinuxShell.h"
+#include "platform/linux/TerminationWatcher.h"
+#include "platform/qt/QtDialogs.h"
+#include "runner/Runner_Main.h"
+#include "runner/about.h"
 
 #include <QApplication>
 #include <QAction>
@@ -65,10 +70,20 @@ int main(int argc, char* argv[])
     LinuxShell shell;
     LinuxIconService icons(application.devicePixelRatio());
     QtDialogs dialogs;
-    LinuxScreen screen(application);
-    const Services services{profile, shell, icons, dialogs, screen};
+    const std::unique_ptr<IScreen> screen = CreateScreen(application);
+    const Services services{profile, shell, icons, dialogs, *screen};
 
-    TfrmToolbar frmToolbar(services);
+    // The bar's menu opens the dialogs through these commands.
+    const BarCommands commands{
+        .customizeBar = [&services](QStringList& list) { CustomizeBar(services, list); },
+        .editBarNames = [&services](QString& name1, QString& name2, QString& name3) {
+            EditBarNames(services, name1, name2, name3);
+        },
+        .showRunner = [&services] { ShowRunner(services); },
+        .showAbout = [&services] { ShowAbout(services); },
+    };
+
+    TfrmToolbar frmToolbar(services, commands);
     frmToolbar.WatchApplication(application);
 
     // The end of the desktop session and SIGTERM, SIGHUP or SIGINT ask the

@@ -1,4 +1,4 @@
-#include "I2BConvert.h"
+#include "bar/I2BConvert.h"
 
 #include <QtMath>
 #include <algorithm>

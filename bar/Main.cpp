@@ -1,17 +1,13 @@
-#include "Main.h"
+#include "bar/Main.h"
 
-#include "BarNames.h"
-#include "Clock.h"
-#include "Customize.h"
-#include "ErrorDisplay.h"
-#include "FormLook.h"
-#include "I2BConvert.h"
-#include "IconExtraction.h"
-#include "Runner_Main.h"
-#include "Screen.h"
-#include "Services.h"
-#include "SpeedButton.h"
-#include "about.h"
+#include "bar/Clock.h"
+#include "bar/components/ErrorDisplay.h"
+#include "bar/components/FormLook.h"
+#include "bar/I2BConvert.h"
+#include "bar/components/IconExtraction.h"
+#include "platform/Screen.h"
+#include "platform/Services.h"
+#include "bar/components/SpeedButton.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -59,11 +55,12 @@ void TPanel::enterEvent(QEnterEvent* event)
     QFrame::enterEvent(event);
 }
 
-TfrmToolbar::TfrmToolbar(const Services& services, QWidget* parent)
+TfrmToolbar::TfrmToolbar(const Services& services, BarCommands commands, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       Launcher1(services.shell),
       FormStorage1(services, *this, QStringLiteral("Buttons")),
-      services_(services)
+      services_(services),
+      commands_(std::move(commands))
 {
     setWindowTitle(QStringLiteral("Dovrane"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -421,7 +418,7 @@ void TfrmToolbar::RunButtonApp(TSpeedButton* sender)
 void TfrmToolbar::miCustomizeClick()
 {
     QStringList list = CurrentList();
-    CustomizeBar(services_, list);
+    commands_.customizeBar(list);
     CurrentList() = list;
     DoRefreshButtons();
     DoShrink();
@@ -432,7 +429,7 @@ void TfrmToolbar::miSetBarNamesClick()
     QString name1 = StrHolder4.at(0);
     QString name2 = StrHolder4.at(1);
     QString name3 = StrHolder4.at(2);
-    EditBarNames(services_, name1, name2, name3);
+    commands_.editBarNames(name1, name2, name3);
     if (name1.isEmpty())
         return;  // cancelled
     StrHolder4[0] = name1;
@@ -446,12 +443,12 @@ void TfrmToolbar::miSetBarNamesClick()
 void TfrmToolbar::miRunClick()
 {
     DoShrink();
-    ShowRunner(services_);
+    commands_.showRunner();
 }
 
 void TfrmToolbar::miAboutClick()
 {
-    ShowAbout(services_);
+    commands_.showAbout();
 }
 
 void TfrmToolbar::miExitClick()

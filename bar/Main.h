@@ -2,9 +2,10 @@
 // The program bar: a borderless, always-on-top window at the top-left corner
 // of the screen that lies folded to one pixel until the pointer touches it.
 
-#include "FormStorage.h"
-#include "Launcher.h"
-#include "ProgramDefinition.h"
+#include "bar/BarCommands.h"
+#include "bar/components/FormStorage.h"
+#include "bar/components/Launcher.h"
+#include "bar/components/ProgramDefinition.h"
 
 #include <QFrame>
 #include <QStringList>
@@ -34,7 +35,7 @@ protected:
 class TfrmToolbar : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmToolbar(const Services& services, QWidget* parent = nullptr);
+    TfrmToolbar(const Services& services, BarCommands commands, QWidget* parent = nullptr);
     ~TfrmToolbar() override;
 
     // The program's data: the three bars, the bar names and the bar shown.
@@ -117,6 +118,7 @@ private:
     template <class Handler> void Guarded(Handler&& handler);
 
     const Services& services_;
+    const BarCommands commands_;
     bool shown_ = false;
     QString iconError_;  // the first icon error of a rebuild
 };

@@ -1,9 +1,9 @@
-#include "BarNames.h"
+#include "dialogs/BarNames.h"
 
-#include "Dialogs.h"
-#include "ErrorDisplay.h"
-#include "FormParts.h"
-#include "Services.h"
+#include "platform/Dialogs.h"
+#include "bar/components/ErrorDisplay.h"
+#include "dialogs/FormParts.h"
+#include "platform/Services.h"
 
 #include <QLabel>
 #include <QLineEdit>

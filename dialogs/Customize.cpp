@@ -1,11 +1,11 @@
-#include "Customize.h"
+#include "dialogs/Customize.h"
 
-#include "Dialogs.h"
-#include "ErrorDisplay.h"
-#include "FormParts.h"
-#include "ProgramSpecs.h"
-#include "Services.h"
-#include "SpeedButton.h"
+#include "platform/Dialogs.h"
+#include "bar/components/ErrorDisplay.h"
+#include "dialogs/FormParts.h"
+#include "dialogs/ProgramSpecs.h"
+#include "platform/Services.h"
+#include "bar/components/SpeedButton.h"
 
 #include <QImage>
 #include <QListWidget>

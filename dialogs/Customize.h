@@ -1,5 +1,5 @@
 #pragma once
-#include "ProgramDefinition.h"
+#include "bar/components/ProgramDefinition.h"
 #include <QDialog>
 #include <QStringList>
 

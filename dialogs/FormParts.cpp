@@ -1,6 +1,6 @@
-#include "FormParts.h"
+#include "dialogs/FormParts.h"
 
-#include "FormLook.h"
+#include "bar/components/FormLook.h"
 
 #include <QDialog>
 #include <QFontMetrics>

@@ -1,12 +1,12 @@
-#include "ProgramSpecs.h"
+#include "dialogs/ProgramSpecs.h"
 
-#include "Dialogs.h"
-#include "ErrorDisplay.h"
-#include "FormParts.h"
-#include "IconExtraction.h"
-#include "IconService.h"
-#include "SelectIcon.h"
-#include "Services.h"
+#include "platform/Dialogs.h"
+#include "bar/components/ErrorDisplay.h"
+#include "dialogs/FormParts.h"
+#include "bar/components/IconExtraction.h"
+#include "platform/IconService.h"
+#include "dialogs/SelectIcon.h"
+#include "platform/Services.h"
 
 #include <QFileInfo>
 #include <QFocusEvent>

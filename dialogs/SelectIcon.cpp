@@ -1,12 +1,12 @@
-#include "SelectIcon.h"
+#include "dialogs/SelectIcon.h"
 
-#include "Dialogs.h"
-#include "ErrorDisplay.h"
-#include "FormParts.h"
-#include "I2BConvert.h"
-#include "IconExtraction.h"
-#include "Services.h"
-#include "SpeedButton.h"
+#include "platform/Dialogs.h"
+#include "bar/components/ErrorDisplay.h"
+#include "dialogs/FormParts.h"
+#include "bar/I2BConvert.h"
+#include "bar/components/IconExtraction.h"
+#include "platform/Services.h"
+#include "bar/components/SpeedButton.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "DesktopEntries.h"
+#include "platform/DesktopEntries.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "FallbackIcons.h"
+#include "platform/FallbackIcons.h"
 
 #include <QLinearGradient>
 #include <QPainter>

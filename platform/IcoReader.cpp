@@ -1,7 +1,7 @@
-#include "IcoReader.h"
+#include "platform/IcoReader.h"
 
-#include "ByteSource.h"
-#include "IconImages.h"
+#include "platform/ByteSource.h"
+#include "platform/IconImages.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "IconImages.h"
+#include "platform/IconImages.h"
 
-#include "ByteSource.h"
+#include "platform/ByteSource.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -1,6 +1,6 @@
-#include "PeIconReader.h"
+#include "platform/PeIconReader.h"
 
-#include "ByteSource.h"
+#include "platform/ByteSource.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 // the icon groups of the resource section, in the order of its directory, and
 // the images they are made of.
 
-#include "IconImages.h"
+#include "platform/IconImages.h"
 
 #include <QHash>
 #include <QList>

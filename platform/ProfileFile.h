@@ -3,7 +3,7 @@
 // the document in memory and stores it back in one step; storing replaces the
 // file atomically, so a failure leaves the previous file whole.
 
-#include "IniDocument.h"
+#include "platform/IniDocument.h"
 
 #include <QString>
 

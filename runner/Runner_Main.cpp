@@ -1,9 +1,9 @@
-#include "Runner_Main.h"
+#include "runner/Runner_Main.h"
 
-#include "Dialogs.h"
-#include "ErrorDisplay.h"
-#include "FormLook.h"
-#include "Services.h"
+#include "platform/Dialogs.h"
+#include "bar/components/ErrorDisplay.h"
+#include "bar/components/FormLook.h"
+#include "platform/Services.h"
 
 #include <QComboBox>
 #include <QCompleter>

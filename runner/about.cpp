@@ -1,8 +1,8 @@
-#include "about.h"
+#include "runner/about.h"
 
-#include "ErrorDisplay.h"
-#include "FormLook.h"
-#include "Services.h"
+#include "bar/components/ErrorDisplay.h"
+#include "bar/components/FormLook.h"
+#include "platform/Services.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

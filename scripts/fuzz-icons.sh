@@ -20,9 +20,9 @@ reader_sources=("${readers[@]/#/$root/platform/}")
 reader_sources=("${reader_sources[@]/%/.cpp}")
 
 clang++-14 -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I"$root/platform" "${qt_flags[@]}" "${reader_sources[@]}" "$root/tests/icons/fuzz/IconReaderFuzzer.cpp" \
+  -I"$root" "${qt_flags[@]}" "${reader_sources[@]}" "$root/tests/icons/fuzz/IconReaderFuzzer.cpp" \
   "${qt_libs[@]}" -o "$work/icon-reader-fuzzer"
-clang++-14 -std=c++20 -O1 -fPIC -I"$root/tests/icons" "${qt_flags[@]}" \
+clang++-14 -std=c++20 -O1 -fPIC -I"$root" "${qt_flags[@]}" \
   "$root/tests/icons/IconFixtures.cpp" "$root/tests/icons/fuzz/WriteSeeds.cpp" "${qt_libs[@]}" -o "$work/write-seeds"
 "$work/write-seeds" "$work/corpus"
 

@@ -1,6 +1,6 @@
-#include "ErrorDisplay.h"
+#include "bar/components/ErrorDisplay.h"
 
-#include "Dialogs.h"
+#include "platform/Dialogs.h"
 
 QString ErrorBoxText(const QString& message)
 {

@@ -1,4 +1,4 @@
-#include "FormLook.h"
+#include "bar/components/FormLook.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,9 +1,9 @@
-#include "FormStorage.h"
+#include "bar/components/FormStorage.h"
 
-#include "ErrorDisplay.h"
-#include "IniDocument.h"
-#include "ProfileFile.h"
-#include "Services.h"
+#include "bar/components/ErrorDisplay.h"
+#include "platform/IniDocument.h"
+#include "platform/ProfileFile.h"
+#include "platform/Services.h"
 
 #include <QRegularExpression>
 #include <QWidget>

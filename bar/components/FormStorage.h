@@ -9,7 +9,7 @@
 // "<iniSection>.<itemName>" with "Count" and "Item0", "Item1", ... (no section
 // for an empty list).
 
-#include "Screen.h"
+#include "platform/Screen.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "IconExtraction.h"
+#include "bar/components/IconExtraction.h"
 
-#include "Errors.h"
-#include "IconService.h"
+#include "bar/components/Errors.h"
+#include "platform/IconService.h"
 
 // The file name reaches the icon service whole: a deep path longer than 255
 // characters names its file as well as a short one does.

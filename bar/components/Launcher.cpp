@@ -1,6 +1,6 @@
-#include "Launcher.h"
+#include "bar/components/Launcher.h"
 
-#include "Shell.h"
+#include "platform/Shell.h"
 
 #include <QtGlobal>
 

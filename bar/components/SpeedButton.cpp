@@ -1,4 +1,4 @@
-#include "SpeedButton.h"
+#include "bar/components/SpeedButton.h"
 
 #include <QMenu>
 #include <QMouseEvent>

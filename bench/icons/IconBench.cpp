@@ -6,10 +6,10 @@
 // prints one line per count. Then builds the glyphs of a bar of 50 programs
 // found along PATH, with the desktop's theme and desktop entries, from cold.
 
-#include "I2BConvert.h"
-#include "IconExtraction.h"
-#include "IconFixtures.h"
-#include "LinuxIconService.h"
+#include "bar/I2BConvert.h"
+#include "bar/components/IconExtraction.h"
+#include "tests/icons/IconFixtures.h"
+#include "platform/linux/LinuxIconService.h"
 
 #include <QCommandLineParser>
 #include <QDir>

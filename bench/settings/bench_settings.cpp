@@ -5,9 +5,9 @@
 // within a ratio of 12) and a save costs at most 3 plain writes.
 // Exit status 0 when both checks hold.
 
-#include "Fakes.h"
-#include "FormStorage.h"
-#include "LinuxProfileFile.h"
+#include "tests/testkit/Fakes.h"
+#include "bar/components/FormStorage.h"
+#include "platform/linux/LinuxProfileFile.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // The command line: every option, wrong input, and the words that carry a
 // command to the running copy.
 
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 
 #include <QTest>
 

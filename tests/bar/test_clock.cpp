@@ -1,4 +1,4 @@
-#include "Clock.h"
+#include "bar/Clock.h"
 
 #include <QTest>
 

@@ -1,10 +1,11 @@
 // The bar window with fake desktop services: start-up, buttons, bar switching,
 // folding and revealing, launching from a button.
 
-#include "Clock.h"
-#include "Fakes.h"
-#include "Main.h"
-#include "SpeedButton.h"
+#include "bar/BarCommands.h"
+#include "bar/Clock.h"
+#include "tests/testkit/Fakes.h"
+#include "bar/Main.h"
+#include "bar/components/SpeedButton.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -14,7 +15,9 @@
 #include <QSystemTrayIcon>
 #include <QEnterEvent>
 #include <QTest>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -39,16 +42,45 @@ QList<int> Tags(const QList<TSpeedButton*>& buttons)
     return tags;
 }
 
-// Closes the next modal dialog as cancelled, once it is shown.
-void CancelNextDialog()
-{
-    QTimer::singleShot(0, [] {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            modal->close();
-        else
-            CancelNextDialog();
-    });
-}
+// The bar's commands, recording which ran. The customize and bar-name
+// commands hand back what `editedList` and `editedNames` hold (unset: the
+// values come back unchanged, as from a cancelled dialog); `during` runs
+// inside every command, while its dialog would be open.
+struct FakeCommands {
+    QStringList calls;
+    std::function<void()> during = [] {};
+    std::optional<QStringList> editedList;
+    std::optional<QStringList> editedNames;
+
+    BarCommands Commands()
+    {
+        return {
+            .customizeBar = [this](QStringList& list) {
+                calls.append(QStringLiteral("customize"));
+                during();
+                if (editedList)
+                    list = *editedList;
+            },
+            .editBarNames = [this](QString& name1, QString& name2, QString& name3) {
+                calls.append(QStringLiteral("barNames"));
+                during();
+                if (editedNames) {
+                    name1 = editedNames->at(0);
+                    name2 = editedNames->at(1);
+                    name3 = editedNames->at(2);
+                }
+            },
+            .showRunner = [this] {
+                calls.append(QStringLiteral("run"));
+                during();
+            },
+            .showAbout = [this] {
+                calls.append(QStringLiteral("about"));
+                during();
+            },
+        };
+    }
+};
 
 }  // namespace
 
@@ -75,7 +107,13 @@ private slots:
     void launchFailureShowsTheBoxAndKeepsTheBarOpen();
     void longParametersArriveWhole();
     void iconErrorAtStartUpStillBuildsTheWholeBar();
+    void menuItemsCallTheirCommands_data();
+    void menuItemsCallTheirCommands();
     void customizeCancelledKeepsTheListButRebuildsAndFolds();
+    void customizeStoresTheEditedListOfTheBarShown();
+    void barNamesSetTheSelectorsTooltips();
+    void barNamesCancelledChangeNothing();
+    void runFoldsBeforeTheDialog();
     void aboutDoesNotFold();
     void openWithKeyboardOpensAndTakesTheKeyboard();
     void escapeFoldsTheOpenBar();
@@ -85,11 +123,12 @@ private slots:
 
 private:
     std::unique_ptr<FakeServices> fakes;
+    FakeCommands commands;
     std::unique_ptr<TfrmToolbar> bar;
 
     TfrmToolbar& StartBar()
     {
-        bar = std::make_unique<TfrmToolbar>(fakes->services);
+        bar = std::make_unique<TfrmToolbar>(fakes->services, commands.Commands());
         bar->show();
         return *bar;
     }
@@ -98,6 +137,7 @@ private:
 void TestToolbar::init()
 {
     fakes = std::make_unique<FakeServices>();
+    commands = FakeCommands();
 }
 
 void TestToolbar::cleanup()
@@ -347,6 +387,32 @@ void TestToolbar::iconErrorAtStartUpStillBuildsTheWholeBar()
     QCOMPARE(fakes->dialogs.messages.size(), 1);
 }
 
+void TestToolbar::menuItemsCallTheirCommands_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Customize") << "miCustomize" << "customize";
+    QTest::newRow("Set Bar Names") << "miSetBarNames" << "barNames";
+    QTest::newRow("Run") << "miRun" << "run";
+    QTest::newRow("About") << "miAbout" << "about";
+}
+
+void TestToolbar::menuItemsCallTheirCommands()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, command);
+    TfrmToolbar& b = StartBar();
+    QAction* action = nullptr;
+    for (QAction* a : b.pmnuCustomize->actions()) {
+        if (a->objectName() == item)
+            action = a;
+    }
+    QVERIFY(action);
+    action->trigger();
+    QCOMPARE(commands.calls, QStringList{command});
+    QVERIFY(fakes->dialogs.messages.empty());
+}
+
 void TestToolbar::customizeCancelledKeepsTheListButRebuildsAndFolds()
 {
     TfrmToolbar& b = StartBar();
@@ -354,19 +420,64 @@ void TestToolbar::customizeCancelledKeepsTheListButRebuildsAndFolds()
     b.StrHolder1 = list;
     b.pnlMainMouseMove();
     QCOMPARE(b.ProgramButtons().size(), 0);  // not rebuilt yet
-    CancelNextDialog();
     b.miCustomizeClick();
+    QCOMPARE(commands.calls, QStringList{"customize"});
     QCOMPARE(b.StrHolder1, list);
     QCOMPARE(b.ProgramButtons().size(), 2);
     QCOMPARE(b.geometry(), QRect(0, 0, 1, 1));
+}
+
+void TestToolbar::customizeStoresTheEditedListOfTheBarShown()
+{
+    TfrmToolbar& b = StartBar();
+    b.StrHolder1 = {Definition("A", "/bin/a")};
+    b.sbBar1Click(b.sbBar2);
+    commands.editedList = QStringList{Definition("X", "/bin/x"), Definition("Y", "/bin/y"), Definition("Z", "/bin/z")};
+    b.miCustomizeClick();
+    QCOMPARE(b.StrHolder2, *commands.editedList);
+    QCOMPARE(b.StrHolder1, QStringList{Definition("A", "/bin/a")});
+    QCOMPARE(b.ProgramButtons().size(), 3);
+    QCOMPARE(b.ProgramButtons().at(2)->toolTip(), QStringLiteral("Z"));
+}
+
+void TestToolbar::barNamesSetTheSelectorsTooltips()
+{
+    TfrmToolbar& b = StartBar();
+    commands.editedNames = QStringList{"Work", "Games", "Tools"};
+    b.miSetBarNamesClick();
+    QCOMPARE(b.StrHolder4, *commands.editedNames);
+    QCOMPARE(b.sbBar1->toolTip(), QStringLiteral("Work"));
+    QCOMPARE(b.sbBar2->toolTip(), QStringLiteral("Games"));
+    QCOMPARE(b.sbBar3->toolTip(), QStringLiteral("Tools"));
+}
+
+void TestToolbar::barNamesCancelledChangeNothing()
+{
+    TfrmToolbar& b = StartBar();
+    commands.editedNames = QStringList{QString(), "Games", "Tools"};
+    b.miSetBarNamesClick();
+    QCOMPARE(b.StrHolder4, (QStringList{"Bar 1", "Bar 2", "Bar 3"}));
+    QCOMPARE(b.sbBar2->toolTip(), QStringLiteral("Bar 2"));
+}
+
+void TestToolbar::runFoldsBeforeTheDialog()
+{
+    TfrmToolbar& b = StartBar();
+    b.pnlMainMouseMove();
+    QCOMPARE(b.height(), 38);
+    QRect whileOpen;
+    commands.during = [&] { whileOpen = b.geometry(); };
+    b.miRunClick();
+    QCOMPARE(commands.calls, QStringList{"run"});
+    QCOMPARE(whileOpen, QRect(0, 0, 1, 1));
 }
 
 void TestToolbar::aboutDoesNotFold()
 {
     TfrmToolbar& b = StartBar();
     b.pnlMainMouseMove();
-    CancelNextDialog();
     b.miAboutClick();
+    QCOMPARE(commands.calls, QStringList{"about"});
     QCOMPARE(b.height(), 38);
     QVERIFY(b.Timer1.isActive());
 }

@@ -1,8 +1,8 @@
 // The Set Bar Names dialog: three names, none of them empty.
 
-#include "BarNames.h"
-#include "DialogTestKit.h"
-#include "Fakes.h"
+#include "dialogs/BarNames.h"
+#include "tests/dialogs/DialogTestKit.h"
+#include "tests/testkit/Fakes.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>

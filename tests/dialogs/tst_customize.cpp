@@ -1,11 +1,11 @@
 // The Customize dialog: one bar's definitions, added, edited, deleted and
 // moved on a copy that reaches the bar only with OK.
 
-#include "Customize.h"
-#include "DialogTestKit.h"
-#include "Fakes.h"
-#include "ProgramSpecs.h"
-#include "SpeedButton.h"
+#include "dialogs/Customize.h"
+#include "tests/dialogs/DialogTestKit.h"
+#include "tests/testkit/Fakes.h"
+#include "dialogs/ProgramSpecs.h"
+#include "bar/components/SpeedButton.h"
 
 #include <QFile>
 #include <QLineEdit>

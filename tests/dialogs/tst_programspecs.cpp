@@ -1,12 +1,12 @@
 // The dialog that edits one definition: its six fields, the browse
 // for a program, the icon preview and the checks of OK.
 
-#include "DialogTestKit.h"
-#include "Errors.h"
-#include "Fakes.h"
-#include "ProgramSpecs.h"
-#include "SelectIcon.h"
-#include "SpeedButton.h"
+#include "tests/dialogs/DialogTestKit.h"
+#include "bar/components/Errors.h"
+#include "tests/testkit/Fakes.h"
+#include "dialogs/ProgramSpecs.h"
+#include "dialogs/SelectIcon.h"
+#include "bar/components/SpeedButton.h"
 
 #include <QDir>
 #include <QFile>

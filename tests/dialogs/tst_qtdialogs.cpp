@@ -1,7 +1,7 @@
 // The desktop's message boxes and file-open dialogs, driven for real.
 
-#include "DialogTestKit.h"
-#include "QtDialogs.h"
+#include "tests/dialogs/DialogTestKit.h"
+#include "platform/qt/QtDialogs.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

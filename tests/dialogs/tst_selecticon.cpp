@@ -1,11 +1,11 @@
 // The Select Icon dialog: every icon of a file as a row of toggle buttons.
 
-#include "DialogTestKit.h"
-#include "Errors.h"
-#include "Fakes.h"
-#include "I2BConvert.h"
-#include "SelectIcon.h"
-#include "SpeedButton.h"
+#include "tests/dialogs/DialogTestKit.h"
+#include "bar/components/Errors.h"
+#include "tests/testkit/Fakes.h"
+#include "bar/I2BConvert.h"
+#include "dialogs/SelectIcon.h"
+#include "bar/components/SpeedButton.h"
 
 #include <QLineEdit>
 #include <QScrollArea>

@@ -1,9 +1,9 @@
 // ExtractFileIcon and GetTotalIcons over a stand-in icon service: the order of
 // the two requests, the error, the "none" answer, and names passed whole.
 
-#include "Errors.h"
-#include "Fakes.h"
-#include "IconExtraction.h"
+#include "bar/components/Errors.h"
+#include "tests/testkit/Fakes.h"
+#include "bar/components/IconExtraction.h"
 
 #include <QtTest>
 

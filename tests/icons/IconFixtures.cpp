@@ -1,4 +1,4 @@
-#include "IconFixtures.h"
+#include "tests/icons/IconFixtures.h"
 
 #include <QBuffer>
 #include <QtEndian>

@@ -2,11 +2,11 @@
 // image an icon number gives, every bitmap depth, PNG entries, and files whose
 // tables lie.
 
-#include "ByteSource.h"
-#include "IcoReader.h"
-#include "IconFixtures.h"
-#include "IconImages.h"
-#include "PeIconReader.h"
+#include "platform/ByteSource.h"
+#include "platform/IcoReader.h"
+#include "tests/icons/IconFixtures.h"
+#include "platform/IconImages.h"
+#include "platform/PeIconReader.h"
 
 #include <QtTest>
 

@@ -2,11 +2,11 @@
 // the theme, installed desktop entries, the fallback library, long names, and
 // answers renewed when files change.
 
-#include "Errors.h"
-#include "FallbackIcons.h"
-#include "IconExtraction.h"
-#include "IconFixtures.h"
-#include "LinuxIconService.h"
+#include "bar/components/Errors.h"
+#include "platform/FallbackIcons.h"
+#include "bar/components/IconExtraction.h"
+#include "tests/icons/IconFixtures.h"
+#include "platform/linux/LinuxIconService.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // The launcher: the request it hands to the shell, the error it raises, and
 // how that error reads in the application's error box.
 
-#include "ErrorDisplay.h"
-#include "Fakes.h"
-#include "Launcher.h"
+#include "bar/components/ErrorDisplay.h"
+#include "tests/testkit/Fakes.h"
+#include "bar/components/Launcher.h"
 
 #include <QTest>
 #include <climits>

@@ -4,7 +4,7 @@
 // recording application is the default for text, folders and the
 // "dovrane-test:" scheme, and nothing else has a handler.
 
-#include "LinuxShell.h"
+#include "platform/linux/LinuxShell.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // The About box: its link to the home page, its keys and its recessed title.
 
-#include "Fakes.h"
-#include "ModalHelper.h"
-#include "about.h"
+#include "tests/testkit/Fakes.h"
+#include "tests/runner/ModalHelper.h"
+#include "runner/about.h"
 
 #include <QPushButton>
 #include <QtTest>

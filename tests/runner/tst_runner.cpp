@@ -1,9 +1,9 @@
 // The Run dialog: splitting a command line, the history with its duplicates
 // and trim, starting, failing to start, and what reaches the settings file.
 
-#include "Fakes.h"
-#include "ModalHelper.h"
-#include "Runner_Main.h"
+#include "tests/testkit/Fakes.h"
+#include "tests/runner/ModalHelper.h"
+#include "runner/Runner_Main.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,10 +1,10 @@
 // The form storage: what a window's lists and placement become in the settings
 // file, what comes back from it, and what happens when the file cannot be written.
 
-#include "FileSizeLimit.h"
-#include "FormStorage.h"
-#include "Fakes.h"
-#include "LinuxProfileFile.h"
+#include "tests/settings/FileSizeLimit.h"
+#include "bar/components/FormStorage.h"
+#include "tests/testkit/Fakes.h"
+#include "platform/linux/LinuxProfileFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

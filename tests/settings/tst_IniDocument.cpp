@@ -1,7 +1,7 @@
 // The settings file's text: reading and writing values, the layout kept on
 // writing, and files that are no settings files at all.
 
-#include "IniDocument.h"
+#include "platform/IniDocument.h"
 
 #include <QRandomGenerator>
 #include <QTest>

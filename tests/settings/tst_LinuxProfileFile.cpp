@@ -1,8 +1,8 @@
 // The settings file on disk: where it lies, reading it whatever it is, and
 // replacing it in one step that either succeeds or leaves the old file whole.
 
-#include "FileSizeLimit.h"
-#include "LinuxProfileFile.h"
+#include "tests/settings/FileSizeLimit.h"
+#include "platform/linux/LinuxProfileFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // Requests to end the program from outside arrive as one Qt signal in the
 // event loop, and the process's own signal handling is put back afterwards.
 
-#include "TerminationWatcher.h"
+#include "platform/linux/TerminationWatcher.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "Fakes.h"
+#include "tests/testkit/Fakes.h"
 
 #include <QPainter>
 #include <QWidget>

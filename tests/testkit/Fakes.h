@@ -2,13 +2,13 @@
 // Stand-ins for the desktop services: each records what was asked of it and
 // answers as the test tells it to.
 
-#include "Dialogs.h"
-#include "IconService.h"
-#include "IniDocument.h"
-#include "ProfileFile.h"
-#include "Screen.h"
-#include "Services.h"
-#include "Shell.h"
+#include "platform/Dialogs.h"
+#include "platform/IconService.h"
+#include "platform/IniDocument.h"
+#include "platform/ProfileFile.h"
+#include "platform/Screen.h"
+#include "platform/Services.h"
+#include "platform/Shell.h"
 
 #include <QHash>
 #include <QList>

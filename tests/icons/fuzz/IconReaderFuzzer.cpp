@@ -1,7 +1,7 @@
 // libFuzzer entry: every input goes through all the icon readers. Built by
 // scripts/fuzz-icons.sh, not by the normal build.
 
-#include "ReadEverything.h"
+#include "tests/icons/fuzz/ReadEverything.h"
 
 #include <cstddef>
 #include <cstdint>

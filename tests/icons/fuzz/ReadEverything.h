@@ -3,11 +3,11 @@
 // runs it on made-up inputs, and the findings test on every input that ever
 // made it fail.
 
-#include "ByteSource.h"
-#include "DesktopEntries.h"
-#include "IcoReader.h"
-#include "IconImages.h"
-#include "PeIconReader.h"
+#include "platform/ByteSource.h"
+#include "platform/DesktopEntries.h"
+#include "platform/IcoReader.h"
+#include "platform/IconImages.h"
+#include "platform/PeIconReader.h"
 
 #include <QByteArrayView>
 

@@ -1,4 +1,4 @@
-#include "LinuxProfileFile.h"
+#include "platform/linux/LinuxProfileFile.h"
 
 #include <QDir>
 #include <QFile>

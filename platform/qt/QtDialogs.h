@@ -1,7 +1,7 @@
 #pragma once
 // Message boxes and file-open dialogs of the desktop, made with Qt's widgets.
 
-#include "Dialogs.h"
+#include "platform/Dialogs.h"
 
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>

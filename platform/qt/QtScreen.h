@@ -1,14 +1,15 @@
 #pragma once
-// Screen facts and window placement on an X11 desktop (Qt's xcb platform);
-// on other platforms the desktop hints are left out.
+// Screen facts and window placement as Qt knows them on any windowing system.
+// It sets no desktop hints: a session without hints Dovrane knows gets this
+// screen as it is, and the X11 screen adds them.
 
-#include "Screen.h"
+#include "platform/Screen.h"
 
 class QGuiApplication;
 
-class LinuxScreen : public IScreen {
+class QtScreen : public IScreen {
 public:
-    explicit LinuxScreen(QGuiApplication& application) : application_(application) {}
+    explicit QtScreen(QGuiApplication& application) : application_(application) {}
 
     QSize PrimaryScreenSize() const override;
     int LogicalDpi() const override;
@@ -17,6 +18,6 @@ public:
     void SetPlacement(QWidget& window, const WindowPlacement& placement) override;
     void PrepareBarWindow(QWidget& window) override;
 
-private:
+protected:
     QGuiApplication& application_;
 };

@@ -1,4 +1,4 @@
-#include "TerminationWatcher.h"
+#include "platform/linux/TerminationWatcher.h"
 
 #include <QGuiApplication>
 #include <QSocketNotifier>

@@ -1,29 +1,25 @@
-#include "LinuxScreen.h"
+#include "platform/qt/QtScreen.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
-#include <QtGui/qguiapplication_platform.h>
-
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 
 #include <cmath>
 
-QSize LinuxScreen::PrimaryScreenSize() const
+QSize QtScreen::PrimaryScreenSize() const
 {
     const QScreen* screen = application_.primaryScreen();
     return screen ? screen->size() : QSize();
 }
 
-int LinuxScreen::LogicalDpi() const
+int QtScreen::LogicalDpi() const
 {
     const QScreen* screen = application_.primaryScreen();
     return screen ? static_cast<int>(std::lround(screen->logicalDotsPerInch())) : 96;
 }
 
-bool LinuxScreen::ApplicationMinimized() const
+bool QtScreen::ApplicationMinimized() const
 {
     // Minimized when every visible window of the program is.
     bool any = false;
@@ -37,7 +33,7 @@ bool LinuxScreen::ApplicationMinimized() const
     return any;
 }
 
-WindowPlacement LinuxScreen::GetPlacement(const QWidget& window) const
+WindowPlacement QtScreen::GetPlacement(const QWidget& window) const
 {
     // X11 has no placement flags or minimized and maximized positions: those
     // keys carry fixed values; the normal rectangle is the window's geometry.
@@ -51,23 +47,12 @@ WindowPlacement LinuxScreen::GetPlacement(const QWidget& window) const
     return placement;
 }
 
-void LinuxScreen::SetPlacement(QWidget& window, const WindowPlacement& placement)
+void QtScreen::SetPlacement(QWidget& window, const WindowPlacement& placement)
 {
     window.setGeometry(placement.left, placement.top, placement.right - placement.left, placement.bottom - placement.top);
 }
 
-void LinuxScreen::PrepareBarWindow(QWidget& window)
+void QtScreen::PrepareBarWindow(QWidget&)
 {
-    auto* x11 = application_.nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->display())
-        return;
-    Display* display = x11->display();
-    const Window id = static_cast<Window>(window.winId());  // creates the X window, still unmapped
-    // Qt keeps states that are already on an unmapped window when it maps it.
-    Atom states[] = {XInternAtom(display, "_NET_WM_STATE_SKIP_TASKBAR", False),
-                     XInternAtom(display, "_NET_WM_STATE_SKIP_PAGER", False),
-                     XInternAtom(display, "_NET_WM_STATE_ABOVE", False)};
-    XChangeProperty(display, id, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(states), 3);
-    XFlush(display);
+    // No desktop hints here: the window manager treats the bar as any window.
 }

@@ -1,4 +1,4 @@
-#include "ProgramDefinition.h"
+#include "bar/components/ProgramDefinition.h"
 
 #include <cctype>
 

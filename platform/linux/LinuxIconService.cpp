@@ -1,10 +1,10 @@
-#include "LinuxIconService.h"
+#include "platform/linux/LinuxIconService.h"
 
-#include "ByteSource.h"
-#include "DesktopEntries.h"
-#include "FallbackIcons.h"
-#include "IcoReader.h"
-#include "IconImages.h"
+#include "platform/ByteSource.h"
+#include "platform/DesktopEntries.h"
+#include "platform/FallbackIcons.h"
+#include "platform/IcoReader.h"
+#include "platform/IconImages.h"
 
 #include <QDir>
 #include <QIcon>

@@ -10,7 +10,7 @@
 // Store refuses to replace a file that exists but cannot be read, since the
 // program never saw what it holds.
 
-#include "ProfileFile.h"
+#include "platform/ProfileFile.h"
 
 #include <QString>
 

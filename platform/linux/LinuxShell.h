@@ -13,7 +13,7 @@
 // Checks happen before anything starts, and a program's own start-up failures
 // are known before Execute returns.
 
-#include "Shell.h"
+#include "platform/Shell.h"
 
 class LinuxShell : public IShell {
 public:

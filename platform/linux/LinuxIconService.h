@@ -13,8 +13,8 @@
 // Icons are the standard size times the screen's device pixel ratio, and carry
 // that ratio. Answers are kept per file and renewed when the file changes.
 
-#include "IconService.h"
-#include "PeIconReader.h"
+#include "platform/IconService.h"
+#include "platform/PeIconReader.h"
 
 #include <QDateTime>
 #include <QFileInfo>

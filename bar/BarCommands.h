@@ -1,0 +1,19 @@
+#pragma once
+// The commands of the bar's menu that open other windows. The program entry
+// fills them in; the bar knows them only by what they do to its data.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+struct BarCommands {
+    // Edits a bar's list of definitions; the list is unchanged when cancelled.
+    std::function<void(QStringList& list)> customizeBar;
+    // Edits the three bar names; name1 comes back empty when cancelled.
+    std::function<void(QString& name1, QString& name2, QString& name3)> editBarNames;
+    // Opens the Run dialog.
+    std::function<void()> showRunner;
+    // Opens the About box.
+    std::function<void()> showAbout;
+};

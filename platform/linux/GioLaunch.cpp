@@ -1,0 +1,156 @@
+#include "platform/linux/ShellParts.h"
+
+// GLib names a struct member "signals", which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gdesktopappinfo.h>
+#include <gio/gio.h>
+#pragma pop_macro("signals")
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace linuxshell {
+
+namespace {
+
+int CodeForLaunchError(const GError* error)
+{
+    if (error && error->domain == G_SPAWN_ERROR) {
+        switch (error->code) {
+        case G_SPAWN_ERROR_NOENT:
+            return kFileNotFound;
+        case G_SPAWN_ERROR_CHDIR:
+            return kPathNotFound;
+        case G_SPAWN_ERROR_ACCES:
+        case G_SPAWN_ERROR_PERM:
+        case G_SPAWN_ERROR_TXTBUSY:
+            return kAccessDenied;
+        case G_SPAWN_ERROR_FORK:
+        case G_SPAWN_ERROR_NOMEM:
+        case G_SPAWN_ERROR_TOO_BIG:
+            return kOutOfMemory;
+        case G_SPAWN_ERROR_NOEXEC:
+        case G_SPAWN_ERROR_LIBBAD:
+        case G_SPAWN_ERROR_INVAL:
+        case G_SPAWN_ERROR_ISDIR:
+            return kBadFormat;
+        default:
+            break;
+        }
+    }
+    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NOT_FOUND))
+        return kFileNotFound;
+    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED))
+        return kAccessDenied;
+    return kNoAssociation;  // not supported, or the application would not start
+}
+
+// Runs in an application's process between fork and exec (async-signal-safe
+// calls only); GLib has already closed the launcher's files.
+void SetUpApplicationProcess(gpointer folder)
+{
+    DetachAndResetSignals();
+    if (folder && chdir(static_cast<const char*>(folder)) != 0) {
+        // Checked just before the launch; the application starts where it is.
+    }
+}
+
+// Starts `app` with the URIs. A desktop entry's own "Path" names its working
+// folder; otherwise it starts in `folder` (empty: the current folder).
+ShellResult LaunchApplication(GAppInfo* app, const QList<QByteArray>& uris, const QByteArray& folder)
+{
+    GList* uriList = nullptr;
+    for (auto uri = uris.crbegin(); uri != uris.crend(); ++uri)
+        uriList = g_list_prepend(uriList, const_cast<char*>(uri->constData()));
+
+    g_autoptr(GError) error = nullptr;
+    gboolean started;
+    if (G_IS_DESKTOP_APP_INFO(app)) {
+        GDesktopAppInfo* entry = G_DESKTOP_APP_INFO(app);
+        g_autofree char* ownFolder = g_desktop_app_info_get_string(entry, "Path");
+        const bool useFolder = !folder.isEmpty() && !(ownFolder && *ownFolder);
+        started = g_desktop_app_info_launch_uris_as_manager(
+            entry, uriList, nullptr, GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_STDIN_FROM_DEV_NULL),
+            SetUpApplicationProcess, useFolder ? const_cast<char*>(folder.constData()) : nullptr, nullptr, nullptr,
+            &error);
+    } else {
+        started = g_app_info_launch_uris(app, uriList, nullptr, &error);
+    }
+    g_list_free(uriList);
+    return started ? Success() : Failure(CodeForLaunchError(error));
+}
+
+}  // namespace
+
+ShellResult OpenWithDefaultApplication(const QByteArray& path, const struct stat& info, const QByteArray& folder)
+{
+    const int needed = S_ISDIR(info.st_mode) ? R_OK | X_OK : R_OK;
+    if (access(path.constData(), needed) != 0)
+        return Failure(CodeForUnreachable(path, errno));
+
+    g_autoptr(GFile) file = g_file_new_for_path(path.constData());
+    g_autoptr(GError) error = nullptr;
+    g_autoptr(GFileInfo) fileInfo =
+        g_file_query_info(file, G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE, G_FILE_QUERY_INFO_NONE, nullptr, &error);
+    const char* type = fileInfo ? g_file_info_get_content_type(fileInfo) : nullptr;
+    if (!type)
+        return Failure(error ? CodeForLaunchError(error) : kNoAssociation);
+
+    g_autoptr(GAppInfo) app = g_app_info_get_default_for_type(type, FALSE);
+    if (!app)
+        return Failure(kNoAssociation);
+    g_autofree char* uri = g_file_get_uri(file);
+    return LaunchApplication(app, {QByteArray(uri)}, folder);
+}
+
+ShellResult OpenUri(const QByteArray& uri, const char* scheme, const QByteArray& folder)
+{
+    if (const int code = CheckWorkingFolder(folder); code != kNone)
+        return Failure(code);
+    g_autoptr(GAppInfo) app = g_app_info_get_default_for_uri_scheme(scheme);
+    if (!app)
+        return Failure(kNoAssociation);
+    return LaunchApplication(app, {uri}, folder);
+}
+
+ShellResult StartDesktopEntry(const QByteArray& path, const QString& parameters, const QByteArray& folder)
+{
+    if (access(path.constData(), R_OK) != 0)
+        return Failure(CodeForUnreachable(path, errno));
+    g_autoptr(GKeyFile) keys = g_key_file_new();
+    if (!g_key_file_load_from_file(keys, path.constData(), G_KEY_FILE_NONE, nullptr))
+        return Failure(kBadFormat);
+    g_autofree char* type =
+        g_key_file_get_string(keys, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_TYPE, nullptr);
+
+    if (g_strcmp0(type, G_KEY_FILE_DESKTOP_TYPE_LINK) == 0) {
+        g_autofree char* url = g_key_file_get_string(keys, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_URL, nullptr);
+        if (!url || !*url)
+            return Failure(kBadFormat);
+        return OpenAddress(url, folder);
+    }
+    if (g_strcmp0(type, G_KEY_FILE_DESKTOP_TYPE_APPLICATION) != 0)
+        return Failure(kNoAssociation);  // a folder entry or an unknown type: nothing to start
+
+    // Loading fails when the program that the entry names is not installed.
+    g_autoptr(GDesktopAppInfo) entry = g_desktop_app_info_new_from_filename(path.constData());
+    if (!entry)
+        return Failure(kFileNotFound);
+
+    const std::optional<QList<QByteArray>> arguments = SplitParameters(parameters);
+    if (!arguments)
+        return Failure(kOtherFailure);
+    // Relative names among the parameters are taken from the working folder.
+    QList<QByteArray> uris;
+    for (const QByteArray& argument : *arguments) {
+        g_autoptr(GFile) file = g_file_new_for_commandline_arg_and_cwd(
+            argument.constData(), folder.isEmpty() ? nullptr : folder.constData());
+        g_autofree char* uri = g_file_get_uri(file);
+        uris.append(QByteArray(uri));
+    }
+    return LaunchApplication(G_APP_INFO(entry), uris, folder);
+}
+
+}  // namespace linuxshell

@@ -1,0 +1,63 @@
+#include "platform/linux/LinuxShell.h"
+
+#include "platform/linux/ShellParts.h"
+
+#include <QFile>
+
+#include <glib.h>
+
+namespace linuxshell {
+
+namespace {
+
+enum class Action { Default, OpenOnly };
+
+ShellResult OpenPath(const QByteArray& file, const QString& parameters, const QByteArray& folder, Action action)
+{
+    const Located target = Locate(file);
+    if (target.failure != kNone)
+        return Failure(target.failure);
+    if (const int code = CheckWorkingFolder(folder); code != kNone)
+        return Failure(code);
+
+    const bool regular = S_ISREG(target.info.st_mode);
+    if (action == Action::Default && regular && target.path.endsWith(".desktop"))
+        return StartDesktopEntry(target.path, parameters, folder);
+    if (action == Action::Default && regular && (target.info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)))
+        return StartProgram(target.path, parameters, folder);
+    return OpenWithDefaultApplication(target.path, target.info, folder);
+}
+
+}  // namespace
+
+ShellResult OpenAddress(const QByteArray& address, const QByteArray& folder)
+{
+    g_autofree char* scheme = g_uri_parse_scheme(address.constData());
+    if (!scheme)
+        return OpenPath(address, {}, folder, Action::OpenOnly);
+    if (g_ascii_strcasecmp(scheme, "file") != 0)
+        return OpenUri(address, scheme, folder);
+    g_autofree char* path = g_filename_from_uri(address.constData(), nullptr, nullptr);
+    if (!path)
+        return Failure(kFileNotFound);
+    return OpenPath(path, {}, folder, Action::OpenOnly);
+}
+
+}  // namespace linuxshell
+
+ShellResult LinuxShell::Execute(const ShellRequest& request)
+{
+    using namespace linuxshell;
+    const QByteArray file = QFile::encodeName(request.file);
+    const QByteArray folder = QFile::encodeName(request.directory);
+    // A NUL would cut the name short in every system call.
+    if (file.isEmpty() || file.contains('\0'))
+        return Failure(kFileNotFound);
+    if (folder.contains('\0'))
+        return Failure(kPathNotFound);
+
+    g_autofree char* scheme = g_uri_parse_scheme(file.constData());
+    if (scheme)
+        return OpenAddress(file, folder);
+    return OpenPath(file, request.parameters, folder, Action::Default);
+}

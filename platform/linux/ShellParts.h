@@ -1,0 +1,89 @@
+#pragma once
+// The parts of the Linux shell service, one file per job: paths and the
+// checks made before anything starts, parameter splitting, starting a program
+// directly, and launching through GIO (applications, documents, web addresses
+// and desktop entries). LinuxShell.cpp picks the way for each request.
+
+#include "platform/Shell.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <sys/stat.h>
+
+#include <optional>
+
+namespace linuxshell {
+
+// The shell's failure codes that this service reports.
+constexpr int kNone = -1;
+constexpr int kOtherFailure = 0;
+constexpr int kFileNotFound = 2;
+constexpr int kPathNotFound = 3;
+constexpr int kAccessDenied = 5;
+constexpr int kOutOfMemory = 8;
+constexpr int kBadFormat = 11;
+constexpr int kNoAssociation = 31;
+
+inline ShellResult Success() { return {true, 0}; }
+inline ShellResult Failure(int code) { return {false, code}; }
+
+// ---- Paths (ShellPaths.cpp) -------------------------------------------------
+
+// The code for a path that could not be reached: a missing folder on the way
+// is told apart from a missing last name.
+int CodeForUnreachable(const QByteArray& path, int error);
+
+struct Located {
+    QByteArray path;  // absolute
+    struct stat info {};
+    int failure = kNone;
+};
+
+// What `file` names: a path from the current folder, or else, for a bare name,
+// a program along PATH.
+Located Locate(const QByteArray& file);
+
+// The working folder must be an existing folder that may be entered; empty
+// means the current folder.
+int CheckWorkingFolder(const QByteArray& folder);
+
+// ---- Parameters (ShellArguments.cpp) ----------------------------------------
+
+// Splits a parameter list by the shell's quoting rules, expanding nothing.
+// Blank parameters give no arguments; unbalanced quotes give nothing.
+std::optional<QList<QByteArray>> SplitParameters(const QString& parameters);
+
+// ---- Programs started directly (ProcessStart.cpp) ---------------------------
+
+// Runs in a new process between fork and exec, so async-signal-safe calls
+// only: the process leads a session of its own, and starts with no blocked or
+// ignored signals inherited from the launcher.
+void DetachAndResetSignals();
+
+// Starts the program through a short-lived middle process, so that the
+// program is no child of the launcher and leaves no zombie behind; exec's
+// outcome comes back through a pipe before this returns.
+ShellResult StartProgram(const QByteArray& path, const QString& parameters, const QByteArray& folder);
+
+// ---- Applications of the desktop (GioLaunch.cpp) ----------------------------
+
+// Opens a folder or document with the default application of its type.
+ShellResult OpenWithDefaultApplication(const QByteArray& path, const struct stat& info, const QByteArray& folder);
+
+// Opens a web address (or any URI but a file's) with the default handler of
+// its scheme.
+ShellResult OpenUri(const QByteArray& uri, const char* scheme, const QByteArray& folder);
+
+// Starts a desktop entry as it says: an application with the parameters as its
+// files or URIs (its field codes place them), or a link with its URL.
+ShellResult StartDesktopEntry(const QByteArray& path, const QString& parameters, const QByteArray& folder);
+
+// ---- The way for each request (LinuxShell.cpp) ------------------------------
+
+// A URI: a file: URI opens its file or folder (it never runs a program), any
+// other goes to the handler of its scheme. Text without a scheme is a path.
+ShellResult OpenAddress(const QByteArray& address, const QByteArray& folder);
+
+}  // namespace linuxshell
