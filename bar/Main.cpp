@@ -415,11 +415,25 @@ void TfrmToolbar::RunButtonApp(TSpeedButton* sender)
     DoShrink();  // only reached when the launch succeeded
 }
 
+void TfrmToolbar::DoSaveChanges()
+{
+    if (savePending_)
+        return;
+    savePending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        savePending_ = false;
+        FormStorage1.SaveLists();
+    });
+}
+
 void TfrmToolbar::miCustomizeClick()
 {
     QStringList list = CurrentList();
     commands_.customizeBar(list);
+    const bool changed = list != CurrentList();
     CurrentList() = list;
+    if (changed)
+        DoSaveChanges();
     DoRefreshButtons();
     DoShrink();
 }
@@ -432,12 +446,15 @@ void TfrmToolbar::miSetBarNamesClick()
     commands_.editBarNames(name1, name2, name3);
     if (name1.isEmpty())
         return;  // cancelled
+    const bool changed = QStringList{name1, name2, name3} != StrHolder4.mid(0, 3);
     StrHolder4[0] = name1;
     sbBar1->setToolTip(name1);
     StrHolder4[1] = name2;
     sbBar2->setToolTip(name2);
     StrHolder4[2] = name3;
     sbBar3->setToolTip(name3);
+    if (changed)
+        DoSaveChanges();
 }
 
 void TfrmToolbar::miRunClick()

@@ -86,6 +86,11 @@ public:
     void AppEvents1Deactivate();
     void RunButtonApp(TSpeedButton* sender);
 
+    // Writes the lists to the settings file once the handler that changed
+    // them has returned: the click or drop is answered first, and a burst of
+    // changes is written once.
+    void DoSaveChanges();
+
     void miCustomizeClick();
     void miSetBarNamesClick();
     void miRunClick();
@@ -121,4 +126,5 @@ private:
     const BarCommands commands_;
     bool shown_ = false;
     QString iconError_;  // the first icon error of a rebuild
+    bool savePending_ = false;
 };

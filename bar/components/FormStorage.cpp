@@ -203,17 +203,30 @@ void TFormStorage::Destroyed()
 
 // ---- Saving ----
 
+void TFormStorage::SaveLists()
+{
+    RunHandler(services_.dialogs, [this] { Write(std::nullopt); });
+}
+
 void TFormStorage::Save(bool visible)
 {
+    if (Write(visible))
+        savedSinceRestore_ = true;
+}
+
+bool TFormStorage::Write(std::optional<bool> visible)
+{
+    // Lists never read from the file would replace what it holds.
     if (!restored_)
-        return;
+        return false;
     IniDocument doc = services_.profile.Load();
-    SaveWindowSection(doc, visible);
+    if (visible)
+        SaveWindowSection(doc, *visible);
     for (const StoredList& stored : storedProps)
         SaveList(doc, stored);
     if (!services_.profile.Store(doc))
         throw EDovraneError(QStringLiteral("Unable to write to %1").arg(services_.profile.FileName()));
-    savedSinceRestore_ = true;
+    return true;
 }
 
 void TFormStorage::SaveWindowSection(IniDocument& doc, bool visible) const

@@ -47,6 +47,10 @@ public:
     void Restore();     // placement as asked, then every stored list
     void CloseQuery();  // saves with Visible = 0
     void Destroyed();   // saves with Visible = 1, unless a save has completed since the restore
+    // Writes the stored lists now, while the program runs, so that a change
+    // outlives a crash. The window section stays as the last full save left
+    // it, and the saves at the end still take place.
+    void SaveLists();
 
     // An integer as the settings file spells it: optionally signed decimal,
     // or hexadecimal after "$" (and after "0x"/"0X" in a text longer than
@@ -55,6 +59,10 @@ public:
 
 private:
     void Save(bool visible);  // raises EDovraneError "Unable to write to Dovrane.ini"
+    // The one writer: the window section when `visible` is given, then every
+    // stored list, in one atomic replacement of the file. False when nothing
+    // was written because the lists were never restored.
+    bool Write(std::optional<bool> visible);
     void SaveWindowSection(IniDocument& doc, bool visible) const;
     void SaveList(IniDocument& doc, const StoredList& stored) const;
     void RestoreList(const IniDocument& doc, const StoredList& stored) const;

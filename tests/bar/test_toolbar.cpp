@@ -113,6 +113,8 @@ private slots:
     void customizeStoresTheEditedListOfTheBarShown();
     void barNamesSetTheSelectorsTooltips();
     void barNamesCancelledChangeNothing();
+    void listChangesReachTheFileWhileRunning_data();
+    void listChangesReachTheFileWhileRunning();
     void runFoldsBeforeTheDialog();
     void aboutDoesNotFold();
     void openWithKeyboardOpensAndTakesTheKeyboard();
@@ -458,6 +460,44 @@ void TestToolbar::barNamesCancelledChangeNothing()
     b.miSetBarNamesClick();
     QCOMPARE(b.StrHolder4, (QStringList{"Bar 1", "Bar 2", "Bar 3"}));
     QCOMPARE(b.sbBar2->toolTip(), QStringLiteral("Bar 2"));
+}
+
+void TestToolbar::listChangesReachTheFileWhileRunning_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("cancelled");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("item0");
+    QTest::newRow("customize OK") << "customize" << false << "Buttons.StrHolder1_Strings" << Definition("X", "/bin/x");
+    QTest::newRow("customize cancelled") << "customize" << true << "Buttons.StrHolder1_Strings" << "-";
+    QTest::newRow("bar names OK") << "barNames" << false << "Buttons.StrHolder4_Strings" << "Work";
+    QTest::newRow("bar names cancelled") << "barNames" << true << "Buttons.StrHolder4_Strings" << "-";
+}
+
+void TestToolbar::listChangesReachTheFileWhileRunning()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, cancelled);
+    QFETCH(QString, section);
+    QFETCH(QString, item0);
+    if (cancelled) {
+        commands.editedNames = QStringList{QString(), "Games", "Tools"};  // as the dialog answers Cancel
+    } else {
+        commands.editedList = QStringList{Definition("X", "/bin/x")};
+        commands.editedNames = QStringList{"Work", "Games", "Tools"};
+    }
+    TfrmToolbar& b = StartBar();
+    const int storesBefore = fakes->profile.stores;
+    if (command == QStringLiteral("customize"))
+        b.miCustomizeClick();
+    else
+        b.miSetBarNamesClick();
+    // Written after the handler has returned, not during it.
+    QCOMPARE(fakes->profile.stores, storesBefore);
+    QTest::qWait(50);
+    QCOMPARE(fakes->profile.stores, storesBefore + (cancelled ? 0 : 1));
+    QCOMPARE(fakes->profile.document.ReadString(section, QStringLiteral("Item0"), QStringLiteral("-")), item0);
+    QCOMPARE(fakes->dialogs.messages.size(), 0);
 }
 
 void TestToolbar::runFoldsBeforeTheDialog()

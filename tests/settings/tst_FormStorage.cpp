@@ -100,6 +100,7 @@ private slots:
     void savedListsComeBack();
     void twoSavesKeepEachOthersKeys();
     void visibleAtDestructionAndCloseQuery();
+    void listsSavedWhileRunningKeepTheEndSaves();
     void showCmdWhenMinimized_data();
     void showCmdWhenMinimized();
     void noSaveWithoutRestore();
@@ -379,6 +380,36 @@ void TestFormStorage::visibleAtDestructionAndCloseQuery()
     bar.storage.Destroyed();
     QCOMPARE(fakes.profile.stores, 2);
     QCOMPARE(fakes.profile.document.ReadString("Buttons", "Visible", "-"), QStringLiteral("1"));
+}
+
+void TestFormStorage::listsSavedWhileRunningKeepTheEndSaves()
+{
+    FakeServices fakes;
+    MainWindowData bar(fakes.services);
+    bar.storage.SaveLists();  // nothing read yet: the file's lists must not be replaced
+    QCOMPARE(fakes.profile.stores, 0);
+
+    fakes.profile.document = IniDocument::Parse("[RunList.comboFileName_Items]\nCount=1\nItem0=xterm\n");
+    bar.storage.Restore();
+    bar.StrHolder2 = QStringList{kNotepad};
+    bar.storage.SaveLists();
+    QCOMPARE(fakes.profile.stores, 1);
+    QCOMPARE(fakes.profile.document.ReadString("Buttons.StrHolder2_Strings", "Item0", "-"), kNotepad);
+    QCOMPARE(fakes.profile.document.ReadString("Buttons.StrHolder4_Strings", "Item2", "-"), QStringLiteral("Bar 3"));
+    QCOMPARE(fakes.profile.document.ReadString("RunList.comboFileName_Items", "Item0", "-"), QStringLiteral("xterm"));
+    QVERIFY(!fakes.profile.document.HasSection("Buttons"));  // the placement waits for the end
+
+    // A list emptied since is removed by the next save; the end still saves.
+    bar.StrHolder2.clear();
+    bar.storage.SaveLists();
+    QVERIFY(!fakes.profile.document.HasSection("Buttons.StrHolder2_Strings"));
+    bar.storage.Destroyed();
+    QCOMPARE(fakes.profile.stores, 3);
+    QCOMPARE(fakes.profile.document.ReadString("Buttons", "Visible", "-"), QStringLiteral("1"));
+
+    fakes.profile.failStores = true;
+    bar.storage.SaveLists();
+    QCOMPARE(fakes.dialogs.MessageTexts(), QStringList{"Unable to write to Dovrane.ini."});
 }
 
 void TestFormStorage::showCmdWhenMinimized_data()
