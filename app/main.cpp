@@ -13,49 +13,49 @@
 #include "platform/linux/LinuxProfileFile.h"
 #include "platform/linux/LinuxScreen.h"
 #include "platform/linux/LinuxShell.h"
+#include "platform/linux/LinuxSingleInstance.h"
 #include "platform/linux/TerminationWatcher.h"
 #include "platform/qt/QtDialogs.h"
 #include "runner/Runner_Main.h"
 #include "runner/about.h"
 
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 
 #include <cstdio>
 
 namespace {
 
-// Runs a command of the command line in the bar, as its menu would.
-void RunStartCommand(TfrmToolbar& frmToolbar, const Services& services, StartCommand command)
+constexpr int kQuitTimeoutMs = 10000;  // for the copy that runs to save and end
+
+void PrintError(const QString& text)
 {
-    switch (command) {
-    case StartCommand::None: break;
-    case StartCommand::Open: RunHandler(services.dialogs, [&frmToolbar] { frmToolbar.DoOpenWithKeyboard(); }); break;
-    case StartCommand::Run: frmToolbar.miRun->trigger(); break;
-    case StartCommand::Customize: frmToolbar.miCustomize->trigger(); break;
-    case StartCommand::Quit: frmToolbar.miExit->trigger(); break;
-    }
+    std::fputs(QStringLiteral("dovrane: %1\n").arg(text).toLocal8Bit().constData(), stderr);
 }
 
-}  // namespace
-
-int main(int argc, char* argv[])
+// Runs a command of the command line in the bar, as its menu would, once the
+// event loop has control.
+void QueueStartCommand(TfrmToolbar& frmToolbar, const Services& services, StartCommand command)
 {
-    // Options are read before anything else: --help, --version and a wrong
-    // option need no display and touch no settings file.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    const ParsedCommandLine commandLine = ParseCommandLine(arguments, QStringLiteral(DOVRANE_FULL_VERSION));
-    if (commandLine.outcome == ParsedCommandLine::Outcome::Print) {
-        std::fputs(commandLine.text.toLocal8Bit().constData(), stdout);
-        return 0;
-    }
-    if (commandLine.outcome == ParsedCommandLine::Outcome::Fail) {
-        std::fputs(commandLine.text.toLocal8Bit().constData(), stderr);
-        return 2;
-    }
+    QMetaObject::invokeMethod(
+        &frmToolbar,
+        [&frmToolbar, &services, command] {
+            switch (command) {
+            case StartCommand::None: break;
+            case StartCommand::Open:
+                RunHandler(services.dialogs, [&frmToolbar] { frmToolbar.DoOpenWithKeyboard(); });
+                break;
+            case StartCommand::Run: frmToolbar.miRun->trigger(); break;
+            case StartCommand::Customize: frmToolbar.miCustomize->trigger(); break;
+            case StartCommand::Quit: frmToolbar.miExit->trigger(); break;
+            }
+        },
+        Qt::QueuedConnection);
+}
 
+// The copy that runs: the bar, until Exit or a request to end.
+int RunBar(int argc, char* argv[], ISingleInstance& instance, StartCommand command)
+{
     // A Wayland client cannot put its window at the screen's corner: run on
     // XWayland unless the user chose a platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
@@ -95,9 +95,65 @@ int main(int argc, char* argv[])
     });
 
     frmToolbar.show();
-    // The command runs once the event loop runs, after the first show.
-    QMetaObject::invokeMethod(
-        &frmToolbar, [&frmToolbar, &services, command = commandLine.command] { RunStartCommand(frmToolbar, services, command); },
-        Qt::QueuedConnection);
+    // Later starts hand their commands to this copy. Listening ends with the
+    // bar, after it has saved the settings.
+    const QString problem = instance.Listen(frmToolbar, [&frmToolbar, &services](const QByteArray& word) {
+        const std::optional<StartCommand> handedOver = CommandFromHandOverWord(word);
+        if (handedOver)
+            QueueStartCommand(frmToolbar, services, *handedOver);
+        return handedOver.has_value();
+    });
+    if (!problem.isEmpty())
+        PrintError(QStringLiteral("later starts cannot reach this one: %1").arg(problem));
+    QueueStartCommand(frmToolbar, services, command);
     return application.exec();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    // Options are read before anything else: --help, --version and a wrong
+    // option need no display and touch no settings file.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const ParsedCommandLine commandLine = ParseCommandLine(arguments, QStringLiteral(DOVRANE_FULL_VERSION));
+    if (commandLine.outcome == ParsedCommandLine::Outcome::Print) {
+        std::fputs(commandLine.text.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (commandLine.outcome == ParsedCommandLine::Outcome::Fail) {
+        std::fputs(commandLine.text.toLocal8Bit().constData(), stderr);
+        return 2;
+    }
+
+    // One copy per user and display: two would both save the settings file
+    // at their end, and the changes made in one would be lost.
+    const StartCommand command = commandLine.command;
+    QString folderProblem;
+    LinuxSingleInstance instance(LinuxSingleInstance::DefaultFolder(folderProblem), LinuxSingleInstance::CurrentDisplay());
+    const ISingleInstance::ClaimResult claim = instance.ClaimOrHandOver(HandOverWord(command), command != StartCommand::Quit);
+    switch (claim.claim) {
+    case ISingleInstance::Claim::HandedOver:
+        if (command == StartCommand::Quit && !instance.WaitForEnd(kQuitTimeoutMs)) {
+            PrintError(QStringLiteral("the running Dovrane did not end in time"));
+            return 1;
+        }
+        return 0;
+    case ISingleInstance::Claim::NoneRuns:
+        return 0;
+    case ISingleInstance::Claim::Refused:
+        PrintError(QStringLiteral("the running Dovrane does not know this command (is it an older version?)"));
+        return 1;
+    case ISingleInstance::Claim::NoAnswer:
+        PrintError(QStringLiteral("a Dovrane runs for this display but does not answer: %1").arg(claim.problem));
+        return 1;
+    case ISingleInstance::Claim::Running:
+        if (!folderProblem.isEmpty() || !claim.problem.isEmpty())
+            PrintError(QStringLiteral("runs without looking for another copy: %1")
+                           .arg(folderProblem.isEmpty() ? claim.problem : folderProblem));
+        break;
+    }
+    return RunBar(argc, argv, instance, command);
 }

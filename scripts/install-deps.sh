@@ -10,8 +10,8 @@ packages=(
   libglib2.0-dev libx11-dev
   # run: icon themes, MIME database, fonts
   adwaita-icon-theme hicolor-icon-theme shared-mime-info fonts-dejavu-core
-  # tests: X server, window manager, tray host, X tools, screenshots
-  xvfb xauth openbox xdotool trayer x11-utils imagemagick
+  # tests: X server, window managers, tray host, X tools, screenshots
+  xvfb xauth openbox fluxbox xdotool trayer x11-utils imagemagick
   # benchmarks: a private session bus, synthetic clicks, X resources of a client
   dbus-daemon libxtst-dev xrestop
   # fuzzing and benchmarks

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 DOVRANE=${1:?usage: $0 path/to/dovrane}
-E2E_NAME=$(basename "$0" .sh)
+E2E_NAME=$(basename "$0" .sh)${E2E_WM:+-$E2E_WM}
 WORK=$(mktemp -d /tmp/dovrane-e2e.XXXXXX)
 ARTIFACTS=${E2E_ARTIFACTS:-$WORK/artifacts}
 mkdir -p "$ARTIFACTS" "$WORK/config" "$WORK/data" "$WORK/home" "$WORK/runtime"
@@ -43,10 +43,16 @@ start_x() {
   for i in $(seq 300); do [ -s "$fd_file" ] && break; sleep 0.05; done
   [ -s "$fd_file" ] || fail "Xvfb did not start"
   export DISPLAY=:$(head -n1 "$fd_file")
-  openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+  # The window manager: openbox unless E2E_WM names another.
+  local wm=${E2E_WM:-openbox}
+  case $wm in
+    openbox) openbox --sm-disable >"$WORK/wm.log" 2>&1 & ;;
+    fluxbox) HOME=$WORK/home fluxbox >"$WORK/wm.log" 2>&1 & ;;
+    *) fail "unknown window manager $wm" ;;
+  esac
   PIDS+=($!)
   for i in $(seq 300); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
-  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
+  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "$wm did not start"
 }
 
 start_tray() {

@@ -1,0 +1,52 @@
+#pragma once
+// One running copy per user and display on Linux: the copy that runs holds an
+// flock() on `dovrane-<display>.lock` and listens on the local socket
+// `dovrane-<display>.socket`, both in the user's runtime folder. The kernel
+// drops the lock when a copy ends in any way, even by SIGKILL; a socket left
+// behind is replaced by the next copy that takes the lock.
+//
+// A later start that finds the lock taken connects to the socket, writes its
+// word and a line end, and reads "ok" or "unknown". Anything else sent to the
+// socket is answered "unknown" and dropped.
+
+#include "platform/SingleInstance.h"
+
+#include <QPointer>
+
+
+class LinuxSingleInstance : public ISingleInstance {
+public:
+    // `folder` holds the lock and the socket; `display` names them.
+    // `handOverTimeoutMs`: how long a later start keeps trying to reach a copy
+    // that holds the lock but does not listen yet (it may be starting).
+    LinuxSingleInstance(QString folder, const QString& display, int handOverTimeoutMs = 10000);
+    ~LinuxSingleInstance() override;
+
+    LinuxSingleInstance(const LinuxSingleInstance&) = delete;
+    LinuxSingleInstance& operator=(const LinuxSingleInstance&) = delete;
+
+    // $XDG_RUNTIME_DIR, or else a private folder /tmp/dovrane-<uid> made for
+    // the purpose. Empty, with `problem` set, when neither can be used.
+    static QString DefaultFolder(QString& problem);
+    // The display this session shows on ($DISPLAY without its screen number,
+    // else $WAYLAND_DISPLAY), as a file-name part.
+    static QString CurrentDisplay();
+
+    QString LockPath() const;
+    QString SocketPath() const;
+
+    ClaimResult ClaimOrHandOver(const QByteArray& word, bool becomeIt) override;
+    bool WaitForEnd(int timeoutMs) override;
+    QString Listen(QObject& owner, std::function<bool(const QByteArray&)> receive) override;
+
+private:
+    enum class Lock { Taken, HeldElsewhere, Failed };
+    Lock TakeLock(QString& problem);
+    void ReleaseLock();
+
+    QString folder_;
+    QString name_;
+    int handOverTimeoutMs_;
+    int lockFd_ = -1;
+    QPointer<QObject> listener_;
+};
