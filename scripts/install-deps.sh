@@ -8,12 +8,16 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
   libglib2.0-dev libx11-dev
+  # install files and the Debian package: icon sizes, Depends from the binary
+  librsvg2-bin gzip dpkg-dev
   # run: icon themes, MIME database, fonts
   adwaita-icon-theme hicolor-icon-theme shared-mime-info fonts-dejavu-core
   # tests: X server, window managers, tray host, X tools, screenshots
   xvfb xauth openbox fluxbox xdotool trayer x11-utils imagemagick
   # benchmarks: a private session bus, synthetic clicks, X resources of a client
   dbus-daemon libxtst-dev xrestop
+  # the installed layout's validators
+  desktop-file-utils appstream man-db
   # fuzzing and benchmarks
   clang-14 libclang-rt-14-dev icoutils valgrind time
 )
