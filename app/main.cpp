@@ -9,6 +9,7 @@
 #include "dialogs/BarNames.h"
 #include "dialogs/Customize.h"
 #include "platform/Services.h"
+#include "platform/linux/LinuxAutostart.h"
 #include "platform/linux/LinuxIconService.h"
 #include "platform/linux/LinuxProfileFile.h"
 #include "platform/linux/LinuxScreen.h"
@@ -73,6 +74,9 @@ int RunBar(int argc, char* argv[], ISingleInstance& instance, StartCommand comma
     const std::unique_ptr<IScreen> screen = CreateScreen(application);
     const Services services{profile, shell, icons, dialogs, *screen};
 
+    LinuxAutostart autostart(LinuxAutostart::DefaultUserFolder(), LinuxAutostart::DefaultSystemFolders(),
+                             QCoreApplication::applicationFilePath());
+
     // The bar's menu opens the dialogs through these commands.
     const BarCommands commands{
         .customizeBar = [&services](QStringList& list) { CustomizeBar(services, list); },
@@ -81,6 +85,8 @@ int RunBar(int argc, char* argv[], ISingleInstance& instance, StartCommand comma
         },
         .showRunner = [&services] { ShowRunner(services); },
         .showAbout = [&services] { ShowAbout(services); },
+        .startsAtLogin = [&autostart] { return autostart.StartsAtLogin(); },
+        .setStartAtLogin = [&autostart](bool start) { return autostart.SetStartAtLogin(start); },
     };
 
     TfrmToolbar frmToolbar(services, commands);

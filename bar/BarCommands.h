@@ -16,4 +16,9 @@ struct BarCommands {
     std::function<void()> showRunner;
     // Opens the About box.
     std::function<void()> showAbout;
+    // Whether the desktop starts the program at login, as the files say now.
+    std::function<bool()> startsAtLogin;
+    // Makes the desktop start the program at login, or not: returns the
+    // sentence that says why it could not, or an empty text.
+    std::function<QString(bool start)> setStartAtLogin;
 };

@@ -163,6 +163,13 @@ void TfrmToolbar::CreateMenu()
     miCustomize = add(QStringLiteral("&Customize..."), "miCustomize", &TfrmToolbar::miCustomizeClick);
     miSetBarNames = add(QStringLiteral("&Set Bar Names..."), "miSetBarNames", &TfrmToolbar::miSetBarNamesClick);
     miRun = add(QStringLiteral("&Run..."), "miRun", &TfrmToolbar::miRunClick);
+    miStartAtLogin = add(QStringLiteral("Start at &Login"), "miStartAtLogin", &TfrmToolbar::miStartAtLoginClick);
+    miStartAtLogin->setCheckable(true);
+    // The check mark shows the autostart files as they are when the menu
+    // opens, also after a change made by hand.
+    connect(pmnuCustomize, &QMenu::aboutToShow, this, [this] {
+        Guarded([this] { miStartAtLogin->setChecked(commands_.startsAtLogin()); });
+    });
     pmnuCustomize->addSeparator()->setObjectName(QStringLiteral("miDiv2"));
     miAbout = add(QStringLiteral("&About..."), "miAbout", &TfrmToolbar::miAboutClick);
     pmnuCustomize->addSeparator()->setObjectName(QStringLiteral("miDiv1"));
@@ -461,6 +468,15 @@ void TfrmToolbar::miRunClick()
 {
     DoShrink();
     commands_.showRunner();
+}
+
+void TfrmToolbar::miStartAtLoginClick()
+{
+    // The click has already toggled the check mark to what the user wants.
+    const QString problem = commands_.setStartAtLogin(miStartAtLogin->isChecked());
+    miStartAtLogin->setChecked(commands_.startsAtLogin());
+    if (!problem.isEmpty())
+        throw EDovraneError(problem);
 }
 
 void TfrmToolbar::miAboutClick()

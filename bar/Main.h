@@ -58,6 +58,7 @@ public:
     QAction* miCustomize = nullptr;
     QAction* miSetBarNames = nullptr;
     QAction* miRun = nullptr;
+    QAction* miStartAtLogin = nullptr;
     QAction* miAbout = nullptr;
     QAction* miExit = nullptr;
     QSystemTrayIcon* RxTrayIcon1 = nullptr;
@@ -94,6 +95,7 @@ public:
     void miCustomizeClick();
     void miSetBarNamesClick();
     void miRunClick();
+    void miStartAtLoginClick();
     void miAboutClick();
     void miExitClick();
 

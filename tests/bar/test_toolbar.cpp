@@ -51,6 +51,8 @@ struct FakeCommands {
     std::function<void()> during = [] {};
     std::optional<QStringList> editedList;
     std::optional<QStringList> editedNames;
+    bool startsAtLogin = false;     // the autostart files as they are
+    QString startAtLoginProblem;    // when set, changing them fails with it
 
     BarCommands Commands()
     {
@@ -77,6 +79,13 @@ struct FakeCommands {
             .showAbout = [this] {
                 calls.append(QStringLiteral("about"));
                 during();
+            },
+            .startsAtLogin = [this] { return startsAtLogin; },
+            .setStartAtLogin = [this](bool start) {
+                calls.append(start ? QStringLiteral("startAtLogin on") : QStringLiteral("startAtLogin off"));
+                if (startAtLoginProblem.isEmpty())
+                    startsAtLogin = start;
+                return startAtLoginProblem;
             },
         };
     }
@@ -121,6 +130,9 @@ private slots:
     void escapeFoldsTheOpenBar();
     void openWithKeyboardFoldsByTheTimer();
     void commandMenuItems();
+    void startAtLoginMarkShowsTheFilesWhenTheMenuOpens();
+    void startAtLoginTogglesTheFiles();
+    void startAtLoginFailureIsShownAndTheMarkStaysAsTheFilesAre();
     void menuButtonOpensTheMenuBelowItOnPress();
 
 private:
@@ -569,10 +581,57 @@ void TestToolbar::commandMenuItems()
     QStringList captions;
     for (const QAction* action : b.pmnuCustomize->actions())
         captions.append(action->isSeparator() ? QStringLiteral("-") : action->text());
-    QCOMPARE(captions, (QStringList{"&Customize...", "&Set Bar Names...", "&Run...", "-", "&About...", "-", "E&xit"}));
+    QCOMPARE(captions, (QStringList{"&Customize...", "&Set Bar Names...", "&Run...", "Start at &Login", "-", "&About...", "-",
+                                    "E&xit"}));
+    QVERIFY(b.miStartAtLogin->isCheckable());
+    for (QAction* other : {b.miCustomize, b.miSetBarNames, b.miRun, b.miAbout, b.miExit})
+        QVERIFY(!other->isCheckable());
     QCOMPARE(b.sbMenu->toolTip(), QStringLiteral("Customize"));
     QCOMPARE(b.RxTrayIcon1->toolTip(), QStringLiteral("Dovrane"));
     QCOMPARE(b.RxTrayIcon1->contextMenu(), b.pmnuCustomize);
+}
+
+void TestToolbar::startAtLoginMarkShowsTheFilesWhenTheMenuOpens()
+{
+    TfrmToolbar& b = StartBar();
+    for (const bool onDisk : {true, false, true}) {
+        commands.startsAtLogin = onDisk;  // as if changed by hand meanwhile
+        emit b.pmnuCustomize->aboutToShow();
+        QCOMPARE(b.miStartAtLogin->isChecked(), onDisk);
+    }
+    QVERIFY(commands.calls.isEmpty());  // looking changes nothing
+}
+
+void TestToolbar::startAtLoginTogglesTheFiles()
+{
+    TfrmToolbar& b = StartBar();
+    emit b.pmnuCustomize->aboutToShow();
+    b.miStartAtLogin->trigger();
+    QCOMPARE(commands.calls, QStringList{"startAtLogin on"});
+    QVERIFY(b.miStartAtLogin->isChecked());
+    emit b.pmnuCustomize->aboutToShow();
+    b.miStartAtLogin->trigger();
+    QCOMPARE(commands.calls, (QStringList{"startAtLogin on", "startAtLogin off"}));
+    QVERIFY(!b.miStartAtLogin->isChecked());
+    QVERIFY(fakes->dialogs.messages.isEmpty());
+}
+
+void TestToolbar::startAtLoginFailureIsShownAndTheMarkStaysAsTheFilesAre()
+{
+    TfrmToolbar& b = StartBar();
+    for (const bool onDisk : {false, true}) {
+        fakes->dialogs.messages.clear();
+        commands.startsAtLogin = onDisk;
+        commands.startAtLoginProblem = QStringLiteral("Start at Login could not be changed: No space left on device");
+        emit b.pmnuCustomize->aboutToShow();
+        b.miStartAtLogin->trigger();
+        QCOMPARE(b.miStartAtLogin->isChecked(), onDisk);
+        QCOMPARE(fakes->dialogs.messages.size(), 1);
+        const MessageRequest box = fakes->dialogs.messages.front().request;
+        QCOMPARE(box.caption, QStringLiteral("Dovrane"));
+        QCOMPARE(box.text, QStringLiteral("Start at Login could not be changed: No space left on device."));
+        QCOMPARE(box.icon, MessageIcon::Error);
+    }
 }
 
 void TestToolbar::menuButtonOpensTheMenuBelowItOnPress()
