@@ -1,6 +1,7 @@
 #include "bar/Main.h"
 
 #include "bar/Clock.h"
+#include "bar/components/BuiltInPictures.h"
 #include "bar/components/ErrorDisplay.h"
 #include "bar/components/FormLook.h"
 #include "bar/I2BConvert.h"
@@ -26,14 +27,6 @@ constexpr int kFixedWidth = 116;   // the bar's width without program buttons
 constexpr int kTooltipMs = 2500;
 
 const QStringList kDesignedBarNames{QStringLiteral("Bar 1"), QStringLiteral("Bar 2"), QStringLiteral("Bar 3")};
-
-// The program's own pictures are PNG files: naming the format spares loading
-// every image plugin at start-up.
-QImage LoadGlyph(const QString& path)
-{
-    QImage image(path, "PNG");
-    return image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
-}
 
 }  // namespace
 
@@ -117,7 +110,7 @@ void TfrmToolbar::CreateControls()
     sbMenu->setFlat(true);
     sbMenu->setToolTip(QStringLiteral("Customize"));
     sbMenu->setToolTipDuration(kTooltipMs);
-    sbMenu->setGlyph(LoadGlyph(QStringLiteral(":/images/tools.png")));
+    sbMenu->setGlyphDrawing(ToolsGlyph);
     sbMenu->setDropDownMenu(pmnuCustomize);
     connect(sbMenu, &TSpeedButton::mouseMoved, this, [this] { Guarded([this] { pnlMainMouseMove(); }); });
 
@@ -178,7 +171,7 @@ void TfrmToolbar::CreateMenu()
 
 void TfrmToolbar::CreateTrayIcon()
 {
-    RxTrayIcon1 = new QSystemTrayIcon(QIcon(QPixmap::fromImage(QImage(QStringLiteral(":/images/dovrane.png"), "PNG"))));
+    RxTrayIcon1 = new QSystemTrayIcon(ProgramIcon());
     RxTrayIcon1->setToolTip(QStringLiteral("Dovrane"));
     RxTrayIcon1->setContextMenu(pmnuCustomize);
     RxTrayIcon1->show();
@@ -328,8 +321,14 @@ void TfrmToolbar::SetGeometryIfChanged(int width, int height)
 {
     // Runs on every pointer movement: an unchanged geometry sends nothing to
     // the window system.
-    if (geometry() != QRect(0, 0, width, height))
-        setGeometry(0, 0, width, height);
+    if (geometry() == QRect(0, 0, width, height))
+        return;
+    // At a fractional scale Qt asks the window manager to size the window in
+    // steps of whole logical pixels counted from the base size; with the new
+    // size as the base, that size itself is one the manager keeps (else a
+    // 38-pixel bar at 1.5 would become 56 device pixels high instead of 57).
+    setBaseSize(width, height);
+    setGeometry(0, 0, width, height);
 }
 
 void TfrmToolbar::resizeEvent(QResizeEvent* event)

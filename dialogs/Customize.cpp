@@ -1,6 +1,7 @@
 #include "dialogs/Customize.h"
 
 #include "platform/Dialogs.h"
+#include "bar/components/BuiltInPictures.h"
 #include "bar/components/ErrorDisplay.h"
 #include "dialogs/FormParts.h"
 #include "dialogs/ProgramSpecs.h"
@@ -27,12 +28,12 @@ private:
     int lineHeight_;
 };
 
-TSpeedButton* MakeArrowButton(QWidget* parent, const char* name, const QString& glyphFile, const QRect& geometry)
+TSpeedButton* MakeArrowButton(QWidget* parent, const char* name, ArrowDirection direction, const QRect& geometry)
 {
     auto* button = new TSpeedButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(geometry);
-    button->setGlyph(QImage(glyphFile));
+    button->setGlyphDrawing([direction](const QPalette& palette, qreal ratio) { return ArrowGlyph(direction, palette, ratio); });
     return button;
 }
 
@@ -49,8 +50,8 @@ TfrmCustomize::TfrmCustomize(const Services& services) : services_(services)
     lbTitles->setUniformItemSizes(true);
     lbTitles->setItemDelegate(new TitleLineDelegate(qMax(13, lbTitles->fontMetrics().height()), lbTitles));
 
-    sbUp = MakeArrowButton(this, "sbUp", QStringLiteral(":/images/arrow-up.png"), {176, 104, 25, 25});
-    sbDown = MakeArrowButton(this, "sbDown", QStringLiteral(":/images/arrow-down.png"), {176, 136, 25, 25});
+    sbUp = MakeArrowButton(this, "sbUp", ArrowDirection::Up, {176, 104, 25, 25});
+    sbDown = MakeArrowButton(this, "sbDown", ArrowDirection::Down, {176, 136, 25, 25});
     new TBevel(this, "Bevel1", TBevel::Shape::RightLine, {208, 8, 9, 257});
     btnAdd = MakeButton(this, "btnAdd", QStringLiteral("&Add"), {224, 8, 75, 25});
     btnEdit = MakeButton(this, "btnEdit", QStringLiteral("&Edit"), {224, 40, 75, 25});

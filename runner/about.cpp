@@ -1,5 +1,6 @@
 #include "runner/about.h"
 
+#include "bar/components/BuiltInPictures.h"
 #include "bar/components/ErrorDisplay.h"
 #include "bar/components/FormLook.h"
 #include "platform/Services.h"
@@ -9,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <cmath>
 #include <memory>
 
 const char* const kDovraneHomePage = DOVRANE_HOME_PAGE;
@@ -29,17 +31,31 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, con
 
 }  // namespace
 
+QColor TitleColour(const QPalette& palette)
+{
+    return IsDarkPalette(palette) ? palette.color(QPalette::WindowText) : QColor(Qt::black);
+}
+
+QColor LinkColour(const QPalette& palette)
+{
+    return IsDarkPalette(palette) ? palette.color(QPalette::Link) : QColor(Qt::blue);
+}
+
 void TRzLabel::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
     painter.setFont(font());
-    const QRect area = contentsRect();
+    const QRectF area = contentsRect();
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
+    // The edges are whole device pixels, as thin beside the letters' strokes
+    // on a dense screen as on an ordinary one.
+    const qreal ratio = devicePixelRatioF();
+    const qreal edge = std::ceil(ratio / 2) / ratio;
     painter.setPen(palette().color(QPalette::Light));
-    painter.drawText(area.translated(1, 1), flags, text());
+    painter.drawText(area.translated(edge, edge), flags, text());
     painter.setPen(palette().color(QPalette::Dark));
-    painter.drawText(area.translated(-1, -1), flags, text());
-    painter.setPen(Qt::black);
+    painter.drawText(area.translated(-edge, -edge), flags, text());
+    painter.setPen(TitleColour(palette()));
     painter.drawText(area, flags, text());
 }
 
@@ -64,9 +80,7 @@ TfrmHelpAbout::TfrmHelpAbout(const Services& services, QWidget* parent)
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(42, 8, 32, 32);
-    const QPixmap icon(QStringLiteral(":/images/dovrane.png"));
-    if (!icon.isNull())  // without the picture the place stays empty
-        Image1->setPixmap(icon.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    Image1->setPixmap(ProgramPicture(32, devicePixelRatioF()));
 
     RzLabel1 = new TRzLabel(QStringLiteral("Dovrane"), this);
     RzLabel1->setObjectName(QStringLiteral("RzLabel1"));
@@ -86,9 +100,7 @@ TfrmHelpAbout::TfrmHelpAbout(const Services& services, QWidget* parent)
     QFont linkFont = FormFont(kArial, 13);
     linkFont.setUnderline(true);
     Label3->setFont(linkFont);
-    QPalette linkPalette = Label3->palette();
-    linkPalette.setColor(QPalette::WindowText, Qt::blue);
-    Label3->setPalette(linkPalette);
+    ShowLinkInLinkColour();
     Label3->setCursor(Qt::UpArrowCursor);
     Label3->setAccessibleDescription(QStringLiteral("Dovrane's home page"));
 
@@ -99,6 +111,20 @@ TfrmHelpAbout::TfrmHelpAbout(const Services& services, QWidget* parent)
 
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(Label3, &TLinkLabel::clicked, this, [this] { RunHandler(services_.dialogs, [this] { Label3Click(); }); });
+}
+
+void TfrmHelpAbout::ShowLinkInLinkColour()
+{
+    QPalette linkPalette = palette();
+    linkPalette.setColor(QPalette::WindowText, LinkColour(palette()));
+    Label3->setPalette(linkPalette);
+}
+
+void TfrmHelpAbout::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && Label3)
+        ShowLinkInLinkColour();
 }
 
 void TfrmHelpAbout::Label3Click()

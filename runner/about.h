@@ -13,9 +13,15 @@ struct Services;
 // The home page: the link's caption and the address it opens.
 extern const char* const kDovraneHomePage;
 
+// The About box's title and link colours: black and pure blue on a light
+// palette; on a dark one, where those would not read, the palette's text and
+// link colours.
+QColor TitleColour(const QPalette& palette);
+QColor LinkColour(const QPalette& palette);
+
 // A label drawn in the recessed style: the text once one pixel down and right
 // in the highlight colour, once one pixel up and left in the shadow colour,
-// then in place in black.
+// then in place in the title colour.
 class TRzLabel : public QLabel {
     Q_OBJECT
 public:
@@ -55,8 +61,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void ShowLinkInLinkColour();
+
     const Services& services_;
 };
 

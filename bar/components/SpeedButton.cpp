@@ -1,5 +1,7 @@
 #include "bar/components/SpeedButton.h"
 
+#include "bar/components/BuiltInPictures.h"
+
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -37,6 +39,24 @@ QList<QPixmap> CutPictures(const QImage& glyph, QRgb transparent)
     return pictures;
 }
 
+// The drop-down mark, a triangle 7 pixels wide and 4 high: at one device pixel
+// per pixel rows of 7, 5, 3 and 1 pixels, on denser screens a smooth triangle.
+void DrawDropDownMark(QPainter& painter, QPoint topLeft, const QColor& colour)
+{
+    if (painter.device()->devicePixelRatioF() == 1.0) {
+        for (int row = 0; row < 4; ++row)
+            painter.fillRect(topLeft.x() + row, topLeft.y() + row, 7 - 2 * row, 1, colour);
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    const QPointF at(topLeft);
+    painter.drawPolygon(QPolygonF({at, at + QPointF(7, 0), at + QPointF(3.5, 3.7)}));
+    painter.restore();
+}
+
 }  // namespace
 
 TSpeedButton::TSpeedButton(QWidget* parent) : QAbstractButton(parent)
@@ -48,6 +68,34 @@ TSpeedButton::TSpeedButton(QWidget* parent) : QAbstractButton(parent)
 
 void TSpeedButton::setGlyph(const QImage& glyph)
 {
+    drawing_ = nullptr;
+    TakeGlyph(glyph);
+    update();
+}
+
+void TSpeedButton::setGlyphDrawing(GlyphDrawing drawing)
+{
+    drawing_ = std::move(drawing);
+    drawnRatio_ = 0;
+    RedrawGlyphIfStale();
+    update();
+}
+
+void TSpeedButton::RedrawGlyphIfStale()
+{
+    if (!drawing_)
+        return;
+    const qreal ratio = devicePixelRatioF();
+    const qint64 paletteKey = palette().cacheKey();
+    if (ratio == drawnRatio_ && paletteKey == drawnPalette_)
+        return;
+    drawnRatio_ = ratio;
+    drawnPalette_ = paletteKey;
+    TakeGlyph(drawing_(palette(), ratio));
+}
+
+void TSpeedButton::TakeGlyph(const QImage& glyph)
+{
     glyph_ = glyph;
     pictures_.clear();
     numGlyphs_ = 1;
@@ -57,7 +105,6 @@ void TSpeedButton::setGlyph(const QImage& glyph)
         pictures_ = CutPictures(glyph, transparent_);
         numGlyphs_ = static_cast<int>(pictures_.size());
     }
-    update();
 }
 
 void TSpeedButton::setFlat(bool flat)
@@ -120,6 +167,7 @@ QPixmap TSpeedButton::CurrentPicture() const
 
 void TSpeedButton::paintEvent(QPaintEvent*)
 {
+    RedrawGlyphIfStale();
     QPainter painter(this);
     const QRect frame = rect();
     const bool pressed = isDown() || isChecked() || menuOpen_;
@@ -137,14 +185,9 @@ void TSpeedButton::paintEvent(QPaintEvent*)
             at += QPoint(1, 1);
         painter.drawPixmap(at, picture);
     }
-    if (dropDownMenu_) {
-        // The drop-down mark: rows of 7, 5, 3 and 1 pixels.
-        const QColor colour = isEnabled() ? palette().color(QPalette::ButtonText) : palette().color(QPalette::Mid);
-        const int left = width() - markWidth - 1 + (pressed ? 1 : 0);
-        const int top = height() / 2 - 2 + (pressed ? 1 : 0);
-        for (int row = 0; row < 4; ++row)
-            painter.fillRect(left + row, top + row, 7 - 2 * row, 1, colour);
-    }
+    if (dropDownMenu_)
+        DrawDropDownMark(painter, QPoint(width() - markWidth - 1, height() / 2 - 2) + (pressed ? QPoint(1, 1) : QPoint()),
+                         isEnabled() ? palette().color(QPalette::ButtonText) : DisabledInk(palette()));
 }
 
 void TSpeedButton::mousePressEvent(QMouseEvent* event)

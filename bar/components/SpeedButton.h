@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QPixmap>
 
+#include <functional>
+
 class QMenu;
 
 class TSpeedButton : public QAbstractButton {
@@ -19,6 +21,10 @@ public:
     int Tag = 0;
 
     void setGlyph(const QImage& glyph);   // empty image: no picture
+    // A glyph drawn for the button's palette and pixel density; drawn again
+    // when either changes (another screen, another theme).
+    using GlyphDrawing = std::function<QImage(const QPalette& palette, qreal ratio)>;
+    void setGlyphDrawing(GlyphDrawing drawing);
     const QImage& glyph() const { return glyph_; }
     QRgb transparentColor() const { return transparent_; }
     int numGlyphs() const { return numGlyphs_; }
@@ -55,6 +61,8 @@ private:
     void ShowDropDownMenu();
     void PutOthersOfGroupUp();
     QPixmap CurrentPicture() const;
+    void TakeGlyph(const QImage& glyph);
+    void RedrawGlyphIfStale();
 
     QImage glyph_;
     QList<QPixmap> pictures_;  // the glyph's images with the transparent colour cut out
@@ -66,4 +74,7 @@ private:
     int group_ = 0;
     bool allowAllUp_ = false;
     QMenu* dropDownMenu_ = nullptr;
+    GlyphDrawing drawing_;
+    qreal drawnRatio_ = 0;
+    qint64 drawnPalette_ = 0;
 };

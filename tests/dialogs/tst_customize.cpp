@@ -163,7 +163,9 @@ void TestCustomize::theArrowsCarryTwoImagesOnOlive()
             for (int x = 0; x < 16; ++x) {
                 red |= glyph.pixel(x, y) == qRgb(255, 0, 0);
                 black |= glyph.pixel(x, y) == qRgb(0, 0, 0);
-                grey |= glyph.pixel(16 + x, y) == qRgb(128, 128, 128);
+                const QRgb disabled = glyph.pixel(16 + x, y);
+                grey |= qRed(disabled) == qGreen(disabled) && qGreen(disabled) == qBlue(disabled) && qRed(disabled) > 96 &&
+                        qRed(disabled) < 176;
                 QVERIFY(glyph.pixel(16 + x, y) != qRgb(255, 0, 0));  // the disabled image has no colour
             }
         }

@@ -3,6 +3,7 @@
 #include "tests/testkit/Fakes.h"
 #include "tests/runner/ModalHelper.h"
 #include "runner/about.h"
+#include "tests/testkit/Palettes.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -37,6 +38,8 @@ private slots:
     void escapeDoesNothingEnterCloses();
     void titleIsRecessed();
     void showsVersionOfTheBuild();
+    void titleAndLinkColours_data();
+    void titleAndLinkColours();
 };
 
 void TestAbout::linkOpensHomePageAndCloses()
@@ -115,7 +118,7 @@ void TestAbout::titleIsRecessed()
     QVERIFY(!shadow.isEmpty());
     QVERIFY(!text.isEmpty());
     // The highlight lies one pixel right of and below the text, the shadow one
-    // pixel left of and above it.
+    // pixel left of and above it: one device pixel also on a dense screen.
     QCOMPARE(highlight.bottomRight(), text.bottomRight() + QPoint(1, 1));
     QCOMPARE(shadow.topLeft(), text.topLeft() - QPoint(1, 1));
 }
@@ -127,6 +130,37 @@ void TestAbout::showsVersionOfTheBuild()
     QCOMPARE(box.Label1->text(), QStringLiteral("Version 1.0"));
     QCOMPARE(box.windowTitle(), QStringLiteral("About Dovrane"));
     QCOMPARE(box.size(), QSize(254, 207));
+}
+
+void TestAbout::titleAndLinkColours_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<QColor>("title");
+    QTest::addColumn<QColor>("link");
+    QTest::newRow("light: the designed black and blue") << LightPalette() << QColor(Qt::black) << QColor(Qt::blue);
+    const QPalette dark = DarkPalette();
+    QTest::newRow("dark: the palette's text and link")
+        << dark << dark.color(QPalette::WindowText) << dark.color(QPalette::Link);
+}
+
+void TestAbout::titleAndLinkColours()
+{
+    QFETCH(QPalette, palette);
+    QFETCH(QColor, title);
+    QFETCH(QColor, link);
+    FakeServices fx;
+    TfrmHelpAbout box(fx.services);
+    box.setPalette(palette);
+    QCOMPARE(box.Label3->palette().color(QPalette::WindowText), link);
+    // The title is drawn in its colour: that colour is the commonest in the
+    // label after the background.
+    const QImage image = box.RzLabel1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int titlePixels = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            titlePixels += QColor(image.pixel(x, y)) == title;
+    }
+    QVERIFY2(titlePixels > 20, qPrintable(QString::number(titlePixels)));
 }
 
 QTEST_MAIN(TestAbout)
