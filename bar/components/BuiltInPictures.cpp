@@ -1,7 +1,6 @@
 #include "bar/components/BuiltInPictures.h"
 
 #include <QIconEngine>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPalette>
 #include <QPolygonF>
@@ -123,30 +122,24 @@ void DrawArrow(QPainter& p, const QPalette& palette, bool enabled, ArrowDirectio
     p.restore();
 }
 
-// The program's picture on a 32 x 32 grid: a bar of buttons with a yellow
-// title and an arrow at its end.
+// The program's picture on a 32 x 32 grid, as the installed icon shows it:
+// a bar of program buttons with its title strip and the arrow that points at
+// the corner.
 void DrawProgram(QPainter& p)
 {
-    const QColor outline(0x0B, 0x1F, 0x4F);
     const QColor yellow(0xFF, 0xD2, 0x3F);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x0B, 0x1F, 0x4F, 0x30));
-    p.drawRoundedRect(QRectF(2, 4.5, 28, 25), 3.5, 3.5);  // the shadow below
-    QLinearGradient body(0, 3, 0, 29);
-    body.setColorAt(0, QColor(0x2A, 0x4F, 0xA8));
-    body.setColorAt(1, QColor(0x1A, 0x3B, 0x86));
-    p.setPen(Line(outline, 1));
-    p.setBrush(body);
-    p.drawRoundedRect(QRectF(1.5, 3.5, 29, 25), 3, 3);
+    p.setPen(Line(QColor(0x0B, 0x1F, 0x4F), 1));
+    p.setBrush(QColor(0x1D, 0x3F, 0x8F));
+    p.drawRoundedRect(QRectF(1.5, 3.5, 29, 25), 4, 4);
     p.setPen(Qt::NoPen);
     p.setBrush(yellow);
-    p.drawRect(QRectF(4, 8, 23, 4));
+    p.drawRect(QRectF(5, 8, 21, 3));
     p.setBrush(Qt::white);
-    for (const qreal left : {4.0, 11.0, 18.0})
-        p.drawRect(QRectF(left, 14, 5, 10));
+    for (const qreal left : {5.0, 11.5, 18.0})
+        p.drawRect(QRectF(left, 13, 5, 10));
     p.setBrush(yellow);
-    p.drawPolygon(QPolygonF({{25, 14.5}, {29, 19}, {25, 23.5}}));
+    p.drawPolygon(QPolygonF({{24.5, 14.5}, {28, 18}, {24.5, 21.5}}));
 }
 
 class ProgramIconEngine : public QIconEngine {
