@@ -139,12 +139,9 @@ ShellResult StartDesktopEntry(const QByteArray& path, const QString& parameters,
     if (!entry)
         return Failure(kFileNotFound);
 
-    const std::optional<QList<QByteArray>> arguments = SplitParameters(parameters);
-    if (!arguments)
-        return Failure(kOtherFailure);
     // Relative names among the parameters are taken from the working folder.
     QList<QByteArray> uris;
-    for (const QByteArray& argument : *arguments) {
+    for (const QByteArray& argument : ArgumentsOf(parameters)) {
         g_autoptr(GFile) file = g_file_new_for_commandline_arg_and_cwd(
             argument.constData(), folder.isEmpty() ? nullptr : folder.constData());
         g_autofree char* uri = g_file_get_uri(file);

@@ -9,7 +9,7 @@
 //   8  no memory or processes left to start it
 //   11 not a format the system can run, or an unreadable desktop entry
 //   31 no application is registered for its type
-//   0  any other failure, and a parameter list with unbalanced quotes
+//   0  any other failure
 // Checks happen before anything starts, and a program's own start-up failures
 // are known before Execute returns.
 

@@ -101,13 +101,10 @@ struct StartPlan {
 
 ShellResult StartProgram(const QByteArray& path, const QString& parameters, const QByteArray& folder)
 {
-    const std::optional<QList<QByteArray>> arguments = SplitParameters(parameters);
-    if (!arguments)
-        return Failure(kOtherFailure);
-
+    const QList<QByteArray> arguments = ArgumentsOf(parameters);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path.constData()));
-    for (const QByteArray& argument : *arguments)
+    for (const QByteArray& argument : arguments)
         argv.push_back(const_cast<char*>(argument.constData()));
     argv.push_back(nullptr);
     const StartPlan plan{path.constData(), argv.data(), folder.isEmpty() ? nullptr : folder.constData()};

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <sys/stat.h>
 
@@ -51,9 +52,17 @@ int CheckWorkingFolder(const QByteArray& folder);
 
 // ---- Parameters (ShellArguments.cpp) ----------------------------------------
 
-// Splits a parameter list by the shell's quoting rules, expanding nothing.
-// Blank parameters give no arguments; unbalanced quotes give nothing.
-std::optional<QList<QByteArray>> SplitParameters(const QString& parameters);
+// Splits a parameter list into a program's arguments; nothing is expanded
+// and no shell is involved. Blanks separate arguments. A quote groups words
+// only when it is balanced: "double quotes" anywhere, 'single quotes' where
+// they open a word or follow a sign (an apostrophe between letters, as in
+// "it's", is an ordinary character). A quote without its partner is an
+// ordinary character too, so no text fails to split. A backslash outside
+// quotes takes the next character as it is; inside double quotes it does so
+// before " \ $ and `. $HOME, $(...), `...`, *, ; and | stay literal.
+QStringList SplitParameters(const QString& parameters);
+// The same, as the bytes handed to a program.
+QList<QByteArray> ArgumentsOf(const QString& parameters);
 
 // ---- Programs started directly (ProcessStart.cpp) ---------------------------
 

@@ -212,6 +212,9 @@ void LinuxShellTest::programGetsLiteralArguments_data()
                                  << QStringList{"$(touch", "gotcha)", "`id`", ";", "echo", "x", "|", "cat"};
     QTest::newRow("escapes") << QStringLiteral("one\\ word \"say \\\"hi\\\"\"")
                              << QStringList{"one word", "say \"hi\""};
+    QTest::newRow("apostrophes and a lone quote start the program")
+        << QStringLiteral("it's \"unclosed John's")
+        << QStringList{"it's", "\"unclosed", "John's"};
     const QString long300 = QString(300, u'x');
     QTest::newRow("300 characters") << long300 << QStringList{long300};
 }
@@ -362,7 +365,6 @@ void LinuxShellTest::failures_data()
     QTest::newRow("no permission") << At("fail/needs-noexec") << QString() << QString() << 5;
     QTest::newRow("missing interpreter") << At("fail/missing-interpreter") << QString() << QString() << 2;
     QTest::newRow("unknown executable format") << At("fail/garbage") << QString() << QString() << 11;
-    QTest::newRow("unbalanced quotes") << recorder << QStringLiteral("\"open") << QString() << 0;
     QTest::newRow("document without handler") << At("fail/blob.dvrn") << QString() << QString() << 31;
     QTest::newRow("scheme without handler") << QStringLiteral("dovrane-nohandler:x") << QString() << QString() << 31;
     QTest::newRow("web address without handler") << QStringLiteral("https://example.org/") << QString() << QString()
