@@ -6,10 +6,10 @@
 #include "platform/Services.h"
 
 #include <QComboBox>
-#include <QCompleter>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <memory>
 
@@ -78,10 +78,10 @@ TfrmRunner::TfrmRunner(const Services& services, QWidget* parent)
     // The history is the dialog's data: the combo box only shows it and never
     // adds a line of its own when Enter is pressed.
     comboFileName->setInsertPolicy(QComboBox::NoInsert);
-    // A completer that ignores case would also make the combo box swap a typed
-    // "Notepad" for the listed "notepad" when the field loses the focus; what
-    // is started must be the text as typed.
-    comboFileName->completer()->setCaseSensitivity(Qt::CaseSensitive);
+    // No completion: what is started is the text as typed, and Enter presses
+    // OK. Completing from the history would put a longer line in the field
+    // and take the first Enter for itself.
+    comboFileName->setCompleter(nullptr);
 
     btnOK = MakeButton(this, "btnOK", QStringLiteral("OK"), 152);
     btnOK->setDefault(true);
@@ -165,6 +165,8 @@ void TfrmRunner::FormActivate()
         history_.erase(history_.begin() + kHistoryKept, history_.end());
     ShowHistory(history_.isEmpty() ? comboFileName->currentText() : history_.first());
     comboFileName->setFocus();
+    // As an edit combo box taking the focus: typing replaces the line shown.
+    comboFileName->lineEdit()->selectAll();
 }
 
 void TfrmRunner::btnOKClick()

@@ -82,6 +82,9 @@ private slots:
     void trimsHistoryOnOpening();
     void okWithEmptyFieldStartsNothing();
     void enterInTheFieldStartsTheLineOnce();
+    void enterStartsExactlyTheTypedText_data();
+    void enterStartsExactlyTheTypedText();
+    void typingReplacesTheNewestLine();
     void failedStartShowsErrorClosesAndKeepsLine();
     void browseFillsField_data();
     void browseFillsField();
@@ -293,6 +296,51 @@ void TestRunner::enterInTheFieldStartsTheLineOnce()
     QCOMPARE(dialog.History(), QStringList{"xterm -e top"});
     QCOMPARE(SavedHistory(fx.profile.document), QStringList{"xterm -e top"});
     QVERIFY(!dialog.isVisible());
+}
+
+void TestRunner::enterStartsExactlyTheTypedText_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("parameters");
+    QTest::newRow("start of a longer entry") << "ls" << "ls" << "";
+    QTest::newRow("start of the newest entry") << "xt" << "xt" << "";
+    QTest::newRow("a whole entry") << "lsof -i" << "lsof" << " -i";
+    QTest::newRow("an entry in other letter case") << "LSOF -i" << "LSOF" << " -i";
+}
+
+void TestRunner::enterStartsExactlyTheTypedText()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, program);
+    QFETCH(QString, parameters);
+    FakeServices fx;
+    WriteHistory(fx.profile.document, {QStringLiteral("xterm"), QStringLiteral("lsof -i")});
+    TfrmRunner dialog(fx.services);
+    QVERIFY(Open(dialog));
+    QLineEdit* field = dialog.comboFileName->lineEdit();
+    field->clear();
+    QTest::keyClicks(field, typed);
+    QCOMPARE(dialog.comboFileName->currentText(), typed);
+    QTest::keyClick(field, Qt::Key_Return);  // one Enter presses OK
+
+    QCOMPARE(fx.shell.requests.size(), 1);
+    QCOMPARE(fx.shell.requests.first().file, program);
+    QCOMPARE(fx.shell.requests.first().parameters, parameters);
+    QVERIFY(!dialog.isVisible());
+}
+
+void TestRunner::typingReplacesTheNewestLine()
+{
+    FakeServices fx;
+    WriteHistory(fx.profile.document, {QStringLiteral("rec first"), QStringLiteral("older")});
+    TfrmRunner dialog(fx.services);
+    QVERIFY(Open(dialog));
+    QLineEdit* field = dialog.comboFileName->lineEdit();
+    QCOMPARE(field->text(), QStringLiteral("rec first"));
+    QCOMPARE(field->selectedText(), QStringLiteral("rec first"));
+    QTest::keyClicks(field, QStringLiteral("ab"));
+    QCOMPARE(dialog.comboFileName->currentText(), QStringLiteral("ab"));
 }
 
 void TestRunner::failedStartShowsErrorClosesAndKeepsLine()
