@@ -43,8 +43,11 @@ void TPanel::mouseMoveEvent(QMouseEvent* event)
 
 void TPanel::enterEvent(QEnterEvent* event)
 {
-    // Coming back to the pixel the pointer left only enters: count it as a move.
-    emit mouseMoved();
+    // Coming back to the pixel the pointer left only enters: count it as a move,
+    // unless the pointer entered straight onto a control, which counts (or, as
+    // a bar selector, does not count) on its own.
+    if (!childAt(event->position().toPoint()))
+        emit mouseMoved();
     QFrame::enterEvent(event);
 }
 

@@ -2,10 +2,13 @@
 
 #include "bar/components/BuiltInPictures.h"
 
+#include <QHelpEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QTextDocument>
+#include <QToolTip>
 #include <qdrawutil.h>
 
 namespace {
@@ -165,6 +168,19 @@ QPixmap TSpeedButton::CurrentPicture() const
     return style()->generatedIconPixmap(QIcon::Disabled, pictures_.front(), nullptr);
 }
 
+bool TSpeedButton::event(QEvent* event)
+{
+    // Tooltips are titles and bar names, which are plain text: "<b>Editor</b>"
+    // shows as typed, never as markup.
+    if (event->type() == QEvent::ToolTip && !toolTip().isEmpty()) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(toolTip(), Qt::WhiteSpaceNoWrap), this, {},
+                           toolTipDuration());
+        return true;
+    }
+    return QAbstractButton::event(event);
+}
+
 void TSpeedButton::paintEvent(QPaintEvent*)
 {
     RedrawGlyphIfStale();
@@ -217,6 +233,9 @@ void TSpeedButton::mouseMoveEvent(QMouseEvent* event)
 {
     emit mouseMoved();
     QAbstractButton::mouseMoveEvent(event);
+    // The movement is the button's own and never reaches the panel beneath:
+    // a button without a move handler (a bar selector) does not count.
+    event->accept();
 }
 
 void TSpeedButton::enterEvent(QEnterEvent* event)

@@ -15,6 +15,8 @@
 #include <QSystemTrayIcon>
 #include <QEnterEvent>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -134,6 +136,10 @@ private slots:
     void startAtLoginTogglesTheFiles();
     void startAtLoginFailureIsShownAndTheMarkStaysAsTheFilesAre();
     void menuButtonOpensTheMenuBelowItOnPress();
+    void selectorMovementDoesNotKeepTheBarOpen_data();
+    void selectorMovementDoesNotKeepTheBarOpen();
+    void tooltipsShowTitlesAndNamesAsPlainText_data();
+    void tooltipsShowTitlesAndNamesAsPlainText();
 
 private:
     std::unique_ptr<FakeServices> fakes;
@@ -661,6 +667,81 @@ void TestToolbar::menuButtonOpensTheMenuBelowItOnPress()
     QTest::mousePress(b.sbMenu, Qt::RightButton, {}, QPoint(10, 10));
     QTest::qWait(100);
     QVERIFY(!openedByRight);
+}
+
+void TestToolbar::selectorMovementDoesNotKeepTheBarOpen_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("enter");  // the pointer enters the panel straight onto the control
+    QTest::addColumn<bool>("counts");
+    QTest::newRow("move over selector 1") << "sbBar1" << false << false;
+    QTest::newRow("move over selector 2") << "sbBar2" << false << false;
+    QTest::newRow("move over selector 3") << "sbBar3" << false << false;
+    QTest::newRow("enter onto selector 2") << "sbBar2" << true << false;
+    QTest::newRow("move over the menu button") << "sbMenu" << false << true;
+    QTest::newRow("move over the clock") << "RxClock1" << false << true;
+}
+
+void TestToolbar::selectorMovementDoesNotKeepTheBarOpen()
+{
+    QFETCH(QString, control);
+    QFETCH(bool, enter);
+    QFETCH(bool, counts);
+    TfrmToolbar& b = StartBar();
+    b.DoExpand();  // open, with the timer stopped and no movement seen
+    QVERIFY(!b.Timer1.isActive());
+    QVERIFY(!b.MouseSeen);
+
+    QWidget* target = b.pnlMain->findChild<QWidget*>(control);
+    QVERIFY(target);
+    const QPoint inside(4, 4);
+    if (enter) {
+        const QPointF onPanel = target->mapTo(b.pnlMain, inside);
+        QEnterEvent event(onPanel, onPanel, b.pnlMain->mapToGlobal(onPanel));
+        QApplication::sendEvent(b.pnlMain, &event);
+    } else {
+        QMouseEvent move(QEvent::MouseMove, QPointF(inside), target->mapToGlobal(QPointF(inside)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+    }
+    QCOMPARE(b.MouseSeen, counts);
+    QCOMPARE(b.Timer1.isActive(), counts);
+}
+
+void TestToolbar::tooltipsShowTitlesAndNamesAsPlainText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("bold markup") << "<b>Editor</b>";
+    QTest::newRow("entity") << "Tom &amp; Jerry";
+    QTest::newRow("plain") << "Editor";
+}
+
+void TestToolbar::tooltipsShowTitlesAndNamesAsPlainText()
+{
+    QFETCH(QString, text);
+    fakes->profile.document = IniDocument::Parse(
+        QStringLiteral("[Buttons.StrHolder1_Strings]\nCount=1\nItem0=%1|/bin/a||||0|\n"
+                       "[Buttons.StrHolder4_Strings]\nCount=3\nItem0=%1\nItem1=B\nItem2=C\n")
+            .arg(text)
+            .toUtf8());
+    TfrmToolbar& b = StartBar();
+    b.DoExpand();
+    for (TSpeedButton* button : {b.ProgramButtons().value(0), b.sbBar1}) {
+        QVERIFY(button);
+        QCOMPARE(button->toolTip(), text);
+        const QPoint at(3, 3);
+        QHelpEvent help(QEvent::ToolTip, at, button->mapToGlobal(at));
+        QApplication::sendEvent(button, &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        // What the tooltip shows, read the way its label reads it.
+        QTextDocument shown;
+        if (Qt::mightBeRichText(QToolTip::text()))
+            shown.setHtml(QToolTip::text());
+        else
+            shown.setPlainText(QToolTip::text());
+        QCOMPARE(shown.toPlainText(), text);
+        QToolTip::hideText();
+    }
 }
 
 QTEST_MAIN(TestToolbar)
