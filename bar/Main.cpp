@@ -9,13 +9,13 @@
 #include "platform/Screen.h"
 #include "platform/Services.h"
 #include "bar/components/SpeedButton.h"
+#include "bar/components/TrayIcon.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QSystemTrayIcon>
 
 namespace {
 
@@ -174,10 +174,10 @@ void TfrmToolbar::CreateMenu()
 
 void TfrmToolbar::CreateTrayIcon()
 {
-    RxTrayIcon1 = new QSystemTrayIcon(ProgramIcon());
+    RxTrayIcon1 = new TRxTrayIcon(ProgramIcon());
     RxTrayIcon1->setToolTip(QStringLiteral("Dovrane"));
-    RxTrayIcon1->setContextMenu(pmnuCustomize);
-    RxTrayIcon1->show();
+    RxTrayIcon1->SetPopupMenu(pmnuCustomize);
+    RxTrayIcon1->ShowInTray();
 }
 
 void TfrmToolbar::WatchApplication(QGuiApplication& application)

@@ -15,7 +15,7 @@
 class QGuiApplication;
 class QMenu;
 class QAction;
-class QSystemTrayIcon;
+class TRxTrayIcon;
 class TRxClock;
 class TSpeedButton;
 struct Services;
@@ -61,7 +61,7 @@ public:
     QAction* miStartAtLogin = nullptr;
     QAction* miAbout = nullptr;
     QAction* miExit = nullptr;
-    QSystemTrayIcon* RxTrayIcon1 = nullptr;
+    TRxTrayIcon* RxTrayIcon1 = nullptr;
     QTimer Timer1;
     TRzLauncher Launcher1;
     TFormStorage FormStorage1;

@@ -6,6 +6,7 @@
 #include "tests/testkit/Fakes.h"
 #include "bar/Main.h"
 #include "bar/components/SpeedButton.h"
+#include "bar/components/TrayIcon.h"
 
 #include <QApplication>
 #include <QDialog>

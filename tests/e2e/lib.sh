@@ -44,15 +44,36 @@ start_x() {
   [ -s "$fd_file" ] || fail "Xvfb did not start"
   export DISPLAY=:$(head -n1 "$fd_file")
   # The window manager: openbox unless E2E_WM names another.
-  local wm=${E2E_WM:-openbox}
+  start_wm "${E2E_WM:-openbox}"
+}
+
+# Starts window manager $1 (openbox or fluxbox), replacing the one running.
+WM_PID=
+start_wm() {
+  local wm=$1 i
+  if [ -n "$WM_PID" ]; then
+    kill "$WM_PID" 2>/dev/null || true
+    wait "$WM_PID" 2>/dev/null || true
+    for i in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || break; sleep 0.05; done
+    xprop -root -remove _NET_SUPPORTING_WM_CHECK 2>/dev/null || true
+  fi
   case $wm in
-    openbox) openbox --sm-disable >"$WORK/wm.log" 2>&1 & ;;
-    fluxbox) HOME=$WORK/home fluxbox >"$WORK/wm.log" 2>&1 & ;;
+    openbox) openbox --sm-disable >>"$WORK/wm.log" 2>&1 & ;;
+    fluxbox)
+      # Without its toolbar, whose tray would take the icons from the test's tray.
+      # No wallpaper either: its setter would open a message window.
+      printf 'background: none\n' >"$WORK/fluxbox-overlay"
+      printf '%s\n' 'session.screen0.toolbar.tools: clock' 'session.screen0.toolbar.visible: false' \
+        "session.styleOverlay: $WORK/fluxbox-overlay" >"$WORK/fluxbox-init"
+      fluxbox -rc "$WORK/fluxbox-init" >>"$WORK/wm.log" 2>&1 &
+      ;;
     *) fail "unknown window manager $wm" ;;
   esac
-  PIDS+=($!)
+  WM_PID=$!
+  PIDS+=($WM_PID)
   for i in $(seq 300); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
   xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "$wm did not start"
+  sleep 0.3
 }
 
 start_tray() {
@@ -82,6 +103,41 @@ start_dovrane() {
     sleep 0.05
   done
   [ -n "$BAR" ] || fail "no visible Dovrane window at the corner"
+}
+
+# Finds the program's icon in the tray (at the bottom of the screen) as TRAY_ICON.
+find_tray_icon() {
+  local i w x y width height
+  TRAY_ICON=
+  for i in $(seq 100); do
+    for w in $(xdotool search --onlyvisible --pid "$DOVRANE_PID" 2>/dev/null || true); do
+      [ "$w" = "$BAR" ] && continue
+      read -r x y width height <<<"$(geometry "$w")"
+      if [ "$width" -ge 16 ] && [ "$width" -le 48 ] && [ "$y" -ge 700 ]; then TRAY_ICON=$w; return 0; fi
+    done
+    sleep 0.05
+  done
+  fail "no tray icon"
+}
+
+# Prints the program's open popup menu, if one is on screen: a visible window
+# of the program that the window manager does not manage, taller than a tooltip.
+popup_menu() {
+  local w x y width height managed
+  managed=$(xprop -root _NET_CLIENT_LIST)
+  for w in $(xdotool search --onlyvisible --pid "$DOVRANE_PID" 2>/dev/null || true); do
+    [ "$w" = "$BAR" ] || [ "$w" = "${TRAY_ICON:-}" ] && continue
+    grep -qiw "$(printf '0x%x' "$w")" <<<"$managed" && continue
+    read -r x y width height <<<"$(geometry "$w")"
+    [ "$height" -gt 60 ] && { echo "$w"; return 0; }
+  done
+  return 0
+}
+
+wait_popup_menu() {
+  local i
+  for i in $(seq 60); do [ -n "$(popup_menu)" ] && return 0; sleep 0.05; done
+  fail "${1:-no popup menu opened}"
 }
 
 # "X Y W H" of a window, in root coordinates.
