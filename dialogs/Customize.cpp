@@ -28,6 +28,22 @@ private:
     int lineHeight_;
 };
 
+// The title list: the selection changes only when a line is chosen. A click
+// below the last line, or Ctrl on the selected line, leaves it as it is.
+class TitleList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override
+    {
+        const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, event);
+        if (!index.isValid() || (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)))
+            return QItemSelectionModel::NoUpdate;
+        return command;
+    }
+};
+
 TSpeedButton* MakeArrowButton(QWidget* parent, const char* name, ArrowDirection direction, const QRect& geometry)
 {
     auto* button = new TSpeedButton(parent);
@@ -43,7 +59,7 @@ TfrmCustomize::TfrmCustomize(const Services& services) : services_(services)
 {
     SetUpDialogForm(*this, "frmCustomize", QStringLiteral("Customize Dovrane"), 307, 273);
 
-    lbTitles = new QListWidget(this);
+    lbTitles = new TitleList(this);
     lbTitles->setObjectName(QStringLiteral("lbTitles"));
     lbTitles->setGeometry(16, 16, 153, 241);
     lbTitles->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -74,6 +74,8 @@ private slots:
     void opensWithTheFirstLineSelected();
     void enabledStatesFollowTheSelection_data();
     void enabledStatesFollowTheSelection();
+    void clicksOffTheLinesKeepTheSelection_data();
+    void clicksOffTheLinesKeepTheSelection();
     void addAppendsTheNewDefinition();
     void addOnAnEmptyBarEnablesNothing();
     void addCancelledChangesNothing();
@@ -225,6 +227,49 @@ void TestCustomize::enabledStatesFollowTheSelection_data()
     QTest::newRow("the middle of three") << 3 << 1 << true << true << true;
     QTest::newRow("the last of three") << 3 << 2 << true << true << false;
     QTest::newRow("the last of two") << 2 << 1 << true << true << false;
+}
+
+void TestCustomize::clicksOffTheLinesKeepTheSelection_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<bool>("control");  // with Ctrl held
+    QTest::newRow("below the last of three") << 3 << 1 << false;
+    QTest::newRow("below the only line") << 1 << 0 << false;
+    QTest::newRow("below the last, Ctrl held") << 3 << 2 << true;
+}
+
+void TestCustomize::clicksOffTheLinesKeepTheSelection()
+{
+    QFETCH(int, lines);
+    QFETCH(int, selected);
+    QFETCH(bool, control);
+    FakeServices fake;
+    TfrmCustomize form(fake.services);
+    form.LoadList(Programs(lines));
+    form.FormShow();
+    QVERIFY(ShowActive(form));
+    Select(form, selected);
+    QCOMPARE(form.SelectedIndex(), selected);
+
+    const QPoint below(20, form.lbTitles->viewport()->height() - 5);
+    QVERIFY(!form.lbTitles->indexAt(below).isValid());
+    const Qt::KeyboardModifiers modifiers = control ? Qt::ControlModifier : Qt::NoModifier;
+    QTest::mouseClick(form.lbTitles->viewport(), Qt::LeftButton, modifiers, below);
+    QTest::mouseDClick(form.lbTitles->viewport(), Qt::LeftButton, modifiers, below);
+    QCOMPARE(form.SelectedIndex(), selected);
+    QVERIFY(form.btnEdit->isEnabled());
+    QVERIFY(form.btnDelete->isEnabled());
+
+    // Choosing a line still moves the selection, also with Ctrl held.
+    const int other = (selected + 1) % lines;
+    const QRect line = form.lbTitles->visualItemRect(form.lbTitles->item(other));
+    QTest::mouseClick(form.lbTitles->viewport(), Qt::LeftButton, modifiers, line.center());
+    QCOMPARE(form.SelectedIndex(), other);
+    // Ctrl on the selected line does not take the selection away.
+    QTest::mouseClick(form.lbTitles->viewport(), Qt::LeftButton, Qt::ControlModifier, line.center());
+    QCOMPARE(form.SelectedIndex(), other);
+    QVERIFY(form.btnEdit->isEnabled());
 }
 
 void TestCustomize::enabledStatesFollowTheSelection()
