@@ -22,7 +22,7 @@ struct MessageRequest {
 struct OpenFileRequest {
     QString title;          // empty: the dialog's default title
     QStringList filters;    // each "Caption (pattern pattern ...)", in order; the first is selected
-    QString initialDir;     // empty: as left by the previous use
+    QString initialDir;     // empty: the folder of fileName, or the home folder without one
     QString fileName;       // preselected file; empty: none
 };
 

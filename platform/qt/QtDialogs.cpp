@@ -4,8 +4,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QTreeView>
 
 namespace {
 
@@ -22,6 +26,35 @@ QMessageBox::Icon BoxIcon(MessageIcon icon)
         return QMessageBox::Warning;
     }
     return QMessageBox::NoIcon;
+}
+
+// Lines of the dialog's font the window manager's frame may take around the
+// dialog: its title bar and borders.
+constexpr int kFrameLines = 4;
+
+// Sizes the dialog to show its list's columns whole (a size such as
+// "15.0 KiB" is never cut) and keeps it, frame included, inside the available
+// area of the screen it opens on, centred there.
+void FitToColumnsAndScreen(QFileDialog& dialog, const QWidget* parent)
+{
+    if (auto* details = dialog.findChild<QTreeView*>()) {
+        QHeaderView* header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);  // the name takes the room that is left
+    }
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QFontMetrics metrics(dialog.font());
+    // The side bar, a name column and the size, type and date columns.
+    const QSize wanted(metrics.averageCharWidth() * 110, metrics.height() * 30);
+    const QSize room = area.size() - QSize(metrics.height(), kFrameLines * metrics.height());
+    const QSize size = wanted.boundedTo(room).expandedTo(QSize(1, 1));
+    dialog.setMinimumSize(dialog.minimumSizeHint().boundedTo(size));
+    dialog.resize(size);
+    dialog.move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
 }
 
 }  // namespace
@@ -68,10 +101,14 @@ std::optional<QString> QtDialogs::OpenFile(QWidget* parent, const OpenFileReques
 
     if (!request.initialDir.isEmpty())
         dialog.setDirectory(request.initialDir);
+    else if (request.fileName.isEmpty())
+        dialog.setDirectory(QDir::homePath());  // never the program's own working folder
     if (!request.fileName.isEmpty()) {
         const QString base = request.initialDir.isEmpty() ? QDir::currentPath() : request.initialDir;
         dialog.selectFile(QDir(base).absoluteFilePath(request.fileName));
     }
+
+    FitToColumnsAndScreen(dialog, parent);
 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;

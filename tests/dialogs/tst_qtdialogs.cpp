@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
@@ -63,6 +65,8 @@ private slots:
     void openFileReturnsTheChosenFile();
     void openFileStartsAtTheGivenFile();
     void openFileCancelled();
+    void openFileWithoutFolderStartsAtHome();
+    void openFileShowsItsColumnsInsideTheScreen();
 
 private:
     QString Path(const QString& name) const { return dir_.filePath(name); }
@@ -290,6 +294,76 @@ void TestQtDialogs::openFileCancelled()
     QtDialogs dialogs;
     const ModalAnswer<QFileDialog> answer([](QFileDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
     QVERIFY(!dialogs.OpenFile(nullptr, {"Select Command Line", {"All Files (*)"}, dir_.path(), {}}).has_value());
+}
+
+void TestQtDialogs::openFileWithoutFolderStartsAtHome()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QByteArray previousHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    QVERIFY(QDir::setCurrent(dir_.path()));  // the working folder is not where it starts
+    QtDialogs dialogs;
+    QString folder;
+    const ModalAnswer<QFileDialog> answer([&](QFileDialog& dialog) {
+        folder = dialog.directory().absolutePath();
+        dialog.reject();
+    });
+    dialogs.OpenFile(nullptr, {"Run File", {"All Files (*)"}, {}, {}});
+    qputenv("HOME", previousHome);
+    QCOMPARE(folder, QDir(home.path()).absolutePath());
+}
+
+void TestQtDialogs::openFileShowsItsColumnsInsideTheScreen()
+{
+    // Files of 15 KiB, whose size must be read whole, one with a long name.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(15 * 1024 + 7, 'x'));
+    }
+    QFile big(folder.filePath("a rather long file name of the kind people keep.txt"));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    big.write(QByteArray(15 * 1024 + 7, 'x'));
+    big.close();
+
+    QtDialogs dialogs;
+    QRect frame;
+    QRect area;
+    QStringList cut;
+    const ModalAnswer<QFileDialog> answer([&](QFileDialog& dialog) {
+        dialog.setViewMode(QFileDialog::Detail);
+        auto* details = dialog.findChild<QTreeView*>();
+        QVERIFY(details);
+        QTRY_VERIFY(details->model()->rowCount(details->rootIndex()) > 3);
+        QTest::qWait(50);  // the rows' sizes and dates come in after the names
+        frame = dialog.frameGeometry();
+        area = dialog.screen()->availableGeometry();
+        const QHeaderView* header = details->header();
+        for (int column = 1; column < header->count(); ++column) {
+            if (header->isSectionHidden(column))
+                continue;
+            const QAbstractItemView* view = details;
+            const int needed = qMax(view->sizeHintForColumn(column), header->sectionSizeHint(column));
+            if (header->sectionSize(column) < needed)
+                cut.append(QStringLiteral("%1: %2 < %3")
+                               .arg(details->model()->headerData(column, Qt::Horizontal).toString())
+                               .arg(header->sectionSize(column))
+                               .arg(needed));
+        }
+        dialog.reject();
+    });
+    dialogs.OpenFile(nullptr, {"Select Command Line", {"All Files (*)"}, folder.path(), {}});
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u", ")));
+    QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4 outside %5x%6")
+                                                  .arg(frame.x())
+                                                  .arg(frame.y())
+                                                  .arg(frame.width())
+                                                  .arg(frame.height())
+                                                  .arg(area.width())
+                                                  .arg(area.height())));
 }
 
 QTEST_MAIN(TestQtDialogs)
