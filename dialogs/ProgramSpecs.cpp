@@ -1,5 +1,6 @@
 #include "dialogs/ProgramSpecs.h"
 
+#include "platform/DesktopEntries.h"
 #include "platform/Dialogs.h"
 #include "bar/components/ErrorDisplay.h"
 #include "dialogs/FormParts.h"
@@ -7,6 +8,7 @@
 #include "platform/IconService.h"
 #include "dialogs/SelectIcon.h"
 #include "platform/Services.h"
+#include "platform/Shell.h"
 
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -64,6 +66,21 @@ bool ProgramFileExists(const QString& commandLine)
 {
     // Exactly as typed: no trimming, no quotes removed, no search along PATH.
     return !commandLine.isEmpty() && QFileInfo(commandLine).isFile();
+}
+
+bool PathExists(const QString& commandLine)
+{
+    return !commandLine.isEmpty() && QFileInfo::exists(commandLine);
+}
+
+QString TitleFor(const QString& file)
+{
+    if (file.endsWith(QStringLiteral(".desktop"))) {
+        const QString name = LocalizedEntryName(file);
+        if (!name.isEmpty())
+            return name;
+    }
+    return FileNamePart(file);
 }
 
 QString FolderPart(const QString& path)
@@ -192,7 +209,9 @@ void TfrmProgramSpecs::DoSetIconPicture()
 
 bool TfrmProgramSpecs::GetCheckProgramExists(const QString& commandLine)
 {
-    if (ProgramFileExists(commandLine))
+    // What the bar can start: a program, document, desktop entry or folder
+    // that exists, or an address the desktop has an application for.
+    if (PathExists(commandLine) || services_.shell.OpensAddress(commandLine))
         return true;
     services_.dialogs.Message(this, {QStringLiteral("Error"),
                                      QStringLiteral("The program specified in the command line does not exist."),
@@ -235,7 +254,7 @@ void TfrmProgramSpecs::editCmdButtonClick()
         openFileName_ = file;
         editCmd->setText(file);
         if (editTitle->text().isEmpty())
-            editTitle->setText(FileNamePart(file));
+            editTitle->setText(TitleFor(file));
         if (editStart->text().isEmpty())
             editStart->setText(FolderPart(file));
         // A new program always starts from its first icon.

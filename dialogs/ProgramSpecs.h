@@ -59,7 +59,8 @@ public:
     void SetFields(const DefinitionFields& fields);
     QString GetProgramSpecs() const;
     void DoSetIconPicture();
-    // Whether `commandLine` names an existing file; tells the user when not.
+    // Whether `commandLine` names something the bar can start (an existing
+    // file or folder, or an address with a handler); tells the user when not.
     bool GetCheckProgramExists(const QString& commandLine);
     int GetTotalIcons(const QString& fileName) const;
 
@@ -84,9 +85,14 @@ private:
     QString openFileName_;
 };
 
-// The existence test of the command line: an existing file (not a folder),
-// the text taken exactly as typed, relative to the current folder.
+// Whether the command line names an existing file (not a folder), the text
+// taken exactly as typed, relative to the current folder.
 bool ProgramFileExists(const QString& commandLine);
+// The same for a file or a folder.
+bool PathExists(const QString& commandLine);
+// The title a browsed-to file suggests: a desktop entry's localised Name, or
+// else the file's name.
+QString TitleFor(const QString& file);
 // The folder part of a path, up to and including the last "/"; the file-name
 // part, the text after it.
 QString FolderPart(const QString& path);

@@ -41,9 +41,10 @@ QList<QDateTime> Stamps(const QStringList& folders)
     return stamps;
 }
 
-}  // namespace
-
-QHash<QString, QString> ReadDesktopEntry(const QString& fileName)
+// The keys of the "[Desktop Entry]" group that `wanted` accepts; the first
+// of a repeated key counts.
+template <class Wanted>
+QHash<QString, QString> ReadMainGroup(const QString& fileName, Wanted wanted)
 {
     QHash<QString, QString> keys;
     QFile file(fileName);
@@ -65,11 +66,60 @@ QHash<QString, QString> ReadDesktopEntry(const QString& fileName)
         if (equals <= 0)
             continue;
         const QString key = line.first(equals).trimmed().toString();
-        if (key.contains(u'[') || keys.contains(key))
+        if (!wanted(key) || keys.contains(key))
             continue;
         keys.insert(key, Unescape(line.sliced(equals + 1).trimmed()));
     }
     return keys;
+}
+
+// The user's languages for messages, the most wanted first: the LANGUAGE
+// list, then the locale of LC_ALL, LC_MESSAGES or LANG.
+QStringList MessageLocales()
+{
+    QStringList locales = qEnvironmentVariable("LANGUAGE").split(u':', Qt::SkipEmptyParts);
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QString locale = qEnvironmentVariable(variable);
+        if (!locale.isEmpty()) {
+            locales.append(locale);
+            break;
+        }
+    }
+    return locales;
+}
+
+// The forms of lang_COUNTRY.ENCODING@MODIFIER that a localised key may carry,
+// in the Desktop Entry Specification's order: lang_COUNTRY@MODIFIER,
+// lang_COUNTRY, lang@MODIFIER, lang.
+QStringList LocaleVariants(QString locale)
+{
+    QString modifier;
+    if (const qsizetype at = locale.indexOf(u'@'); at >= 0) {
+        modifier = locale.mid(at);
+        locale.truncate(at);
+    }
+    if (const qsizetype dot = locale.indexOf(u'.'); dot >= 0)
+        locale.truncate(dot);
+    if (locale.isEmpty() || locale == u"C" || locale == u"POSIX")
+        return {};
+    const qsizetype underscore = locale.indexOf(u'_');
+    const QString language = underscore >= 0 ? locale.left(underscore) : locale;
+    QStringList variants;
+    if (underscore >= 0 && !modifier.isEmpty())
+        variants.append(locale + modifier);
+    if (underscore >= 0)
+        variants.append(locale);
+    if (!modifier.isEmpty())
+        variants.append(language + modifier);
+    variants.append(language);
+    return variants;
+}
+
+}  // namespace
+
+QHash<QString, QString> ReadDesktopEntry(const QString& fileName)
+{
+    return ReadMainGroup(fileName, [](const QString& key) { return !key.contains(u'['); });
 }
 
 QString ExecProgram(const QString& exec)
@@ -169,4 +219,17 @@ void DesktopApplications::Add(QHash<QString, Match>& index, const QString& key, 
         index.insert(key, match);
     else if (match.namedAfterProgram && !it->namedAfterProgram)
         *it = match;
+}
+
+QString LocalizedEntryName(const QString& fileName)
+{
+    const QHash<QString, QString> keys = ReadMainGroup(
+        fileName, [](const QString& key) { return key == u"Name" || key.startsWith(u"Name["); });
+    for (const QString& locale : MessageLocales()) {
+        for (const QString& variant : LocaleVariants(locale)) {
+            if (const auto name = keys.constFind(QStringLiteral("Name[%1]").arg(variant)); name != keys.constEnd())
+                return *name;
+        }
+    }
+    return keys.value(QStringLiteral("Name"));
 }

@@ -11,6 +11,11 @@
 // the format's escapes (\s \n \t \r \\) undone. Empty when the file cannot be read.
 QHash<QString, QString> ReadDesktopEntry(const QString& fileName);
 
+// The entry's Name in the user's language (LANGUAGE, then LC_ALL,
+// LC_MESSAGES or LANG, matched by the Desktop Entry Specification's rules
+// for localised keys); empty when the file has none or cannot be read.
+QString LocalizedEntryName(const QString& fileName);
+
 // The program an Exec value starts: its first argument, unquoted.
 QString ExecProgram(const QString& exec);
 

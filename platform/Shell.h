@@ -20,4 +20,8 @@ class IShell {
 public:
     virtual ~IShell() = default;
     virtual ShellResult Execute(const ShellRequest& request) = 0;
+    // Whether `address` is a URI that opens with an application of the
+    // desktop: a web address (or any other scheme) with a handler, or a file:
+    // URI of an existing file or folder. Plain paths are not addresses.
+    virtual bool OpensAddress(const QString& address) = 0;
 };

@@ -4,7 +4,11 @@
 
 #include <QFile>
 
-#include <glib.h>
+// GLib names a struct member "signals", which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gio.h>
+#pragma pop_macro("signals")
 
 namespace linuxshell {
 
@@ -60,4 +64,20 @@ ShellResult LinuxShell::Execute(const ShellRequest& request)
     if (scheme)
         return OpenAddress(file, folder);
     return OpenPath(file, request.parameters, folder, Action::Default);
+}
+
+bool LinuxShell::OpensAddress(const QString& address)
+{
+    const QByteArray text = QFile::encodeName(address);
+    if (text.contains('\0'))
+        return false;
+    g_autofree char* scheme = g_uri_parse_scheme(text.constData());
+    if (!scheme)
+        return false;
+    if (g_ascii_strcasecmp(scheme, "file") == 0) {
+        g_autofree char* path = g_filename_from_uri(text.constData(), nullptr, nullptr);
+        return path && g_file_test(path, G_FILE_TEST_EXISTS);
+    }
+    g_autoptr(GAppInfo) app = g_app_info_get_default_for_uri_scheme(scheme);
+    return app != nullptr;
 }

@@ -18,4 +18,5 @@
 class LinuxShell : public IShell {
 public:
     ShellResult Execute(const ShellRequest& request) override;
+    bool OpensAddress(const QString& address) override;
 };

@@ -57,6 +57,8 @@ private slots:
     void browseFillsEmptyFields_data();
     void browseFillsEmptyFields();
     void browseStartsAtTheTypedProgram();
+    void browsingToADesktopEntryTakesItsName_data();
+    void browsingToADesktopEntryTakesItsName();
     void browseCancelledKeepsTheFields();
     void theEllipsisButtonAndAltDownBrowse();
     void okChecks_data();
@@ -88,6 +90,10 @@ void TestProgramSpecs::initTestCase()
     }
     QVERIFY(QDir(dir_.path()).mkdir("folder"));
     QVERIFY(!QFileInfo::exists(Path("sh")));
+    QFile entry(Path("editor.desktop"));
+    QVERIFY(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Text Editor\nName[de]=Texteditor\n"
+                "Name[fr_FR]=\xc3\x89" "diteur\nExec=true\n");
 }
 
 void TestProgramSpecs::layout_data()
@@ -325,6 +331,34 @@ void TestProgramSpecs::browseFillsEmptyFields()
     QCOMPARE(QApplication::focusWidget(), form.editCmd);
 }
 
+void TestProgramSpecs::browsingToADesktopEntryTakesItsName_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("no translation") << "C" << "Text Editor";
+    QTest::newRow("German") << "de_DE" << "Texteditor";
+    QTest::newRow("French of France") << "fr_FR" << "\u00c9diteur";
+    QTest::newRow("Swiss German falls back to German") << "de_CH" << "Texteditor";
+}
+
+void TestProgramSpecs::browsingToADesktopEntryTakesItsName()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, title);
+    const QByteArray previous = qgetenv("LANGUAGE");
+    qputenv("LANGUAGE", language.toUtf8());
+    FakeServices fake;
+    fake.dialogs.fileAnswers.push_back(Path("editor.desktop"));
+    TfrmProgramSpecs form(fake.services);
+    form.FormShow();
+    QVERIFY(ShowActive(form));
+    form.editCmdButtonClick();
+    qputenv("LANGUAGE", previous);
+    QCOMPARE(form.editCmd->text(), Path("editor.desktop"));
+    QCOMPARE(form.editTitle->text(), title);
+    QCOMPARE(form.editStart->text(), dir_.path() + "/");
+}
+
 void TestProgramSpecs::browseStartsAtTheTypedProgram()
 {
     FakeServices fake;
@@ -385,7 +419,12 @@ void TestProgramSpecs::okChecks_data()
     const QString missing = "The program specified in the command line does not exist.";
     const QString noTitle = "You need to supply a title.";
     QTest::newRow("a missing program") << "@/absent" << "T" << missing << "editCmd";
-    QTest::newRow("a folder") << "@/folder" << "T" << missing << "editCmd";
+    QTest::newRow("a folder") << "@/folder" << "T" << "" << "";
+    QTest::newRow("a folder with its slash") << "@/folder/" << "T" << "" << "";
+    QTest::newRow("a desktop entry") << "@/editor.desktop" << "T" << "" << "";
+    QTest::newRow("a web address with a handler") << "https://www.debian.org/" << "T" << "" << "";
+    QTest::newRow("a scheme without a handler") << "gopher://example.org/" << "T" << missing << "editCmd";
+    QTest::newRow("a missing folder") << "@/absent/" << "T" << missing << "editCmd";
     QTest::newRow("in quotes") << "\"@/tool\"" << "T" << missing << "editCmd";
     QTest::newRow("with parameters") << "@/tool -x" << "T" << missing << "editCmd";
     QTest::newRow("a blank before") << " @/tool" << "T" << missing << "editCmd";
@@ -438,7 +477,8 @@ void TestProgramSpecs::aRelativeNameCountsFromTheCurrentFolder()
     form.SetFields({"Tool", "tool", "", "", "", ""});
     QVERIFY(form.GetCheckProgramExists("tool"));
     QVERIFY(form.GetCheckProgramExists("./tool"));
-    QVERIFY(!form.GetCheckProgramExists("folder"));
+    QVERIFY(form.GetCheckProgramExists("folder"));
+    QVERIFY(!form.GetCheckProgramExists("absent"));
     QVERIFY(QDir::setCurrent(before));
     QVERIFY(!form.GetCheckProgramExists("tool"));
     QCOMPARE(fake.dialogs.messages.size(), 2);

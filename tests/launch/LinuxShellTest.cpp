@@ -135,6 +135,8 @@ private slots:
     void opensWithDefaultApplication_data();
     void opensWithDefaultApplication();
     void desktopEntryGetsParametersAsFiles();
+    void tellsWhichAddressesOpen_data();
+    void tellsWhichAddressesOpen();
     void failures_data();
     void failures();
 
@@ -292,6 +294,31 @@ void LinuxShellTest::opensWithDefaultApplication_data()
     QTest::newRow("web address") << QStringLiteral("dovrane-test://example.org/a?b=c&d=e#f")
                                  << QStringLiteral("dovrane-test://example.org/a?b=c&d=e#f");
     QTest::newRow("link entry") << At("docs/link.desktop") << QStringLiteral("dovrane-test:linked");
+}
+
+void LinuxShellTest::tellsWhichAddressesOpen_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("opens");
+    const auto uriOf = [](const QString& path) { return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded); };
+    QTest::newRow("scheme with a handler") << QStringLiteral("dovrane-test://example.org/a") << true;
+    QTest::newRow("scheme in capitals") << QStringLiteral("DOVRANE-TEST:x") << true;
+    QTest::newRow("scheme without a handler") << QStringLiteral("dovrane-nohandler:x") << false;
+    QTest::newRow("web address, no browser here") << QStringLiteral("https://www.debian.org/") << false;
+    QTest::newRow("file URI of a folder") << uriOf(At("docs")) << true;
+    QTest::newRow("file URI of nothing") << uriOf(At("docs/absent")) << false;
+    QTest::newRow("a path is no address") << At("docs") << false;
+    QTest::newRow("a bare word") << QStringLiteral("notes") << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void LinuxShellTest::tellsWhichAddressesOpen()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, opens);
+    QDir().mkpath(At("docs"));
+    LinuxShell shell;
+    QCOMPARE(shell.OpensAddress(address), opens);
 }
 
 void LinuxShellTest::opensWithDefaultApplication()

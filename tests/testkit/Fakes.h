@@ -36,10 +36,18 @@ public:
     QList<ShellRequest> requests;
     ShellResult result{true, 0};  // what every request answers
 
+    QStringList schemesWithHandler{QStringLiteral("http"), QStringLiteral("https")};
+
     ShellResult Execute(const ShellRequest& request) override
     {
         requests.append(request);
         return result;
+    }
+    // An address whose scheme is listed in schemesWithHandler.
+    bool OpensAddress(const QString& address) override
+    {
+        const qsizetype colon = address.indexOf(u':');
+        return colon > 0 && schemesWithHandler.contains(address.left(colon), Qt::CaseInsensitive);
     }
 };
 
