@@ -17,6 +17,7 @@ void SetUpDialogForm(QDialog& form, const char* name, const QString& caption, in
     form.setWindowTitle(caption);
     form.setFont(DialogFont());
     SetFixedClientSizeCentred(form, width, height);
+    KeepFromStayingMinimized(form);
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry)

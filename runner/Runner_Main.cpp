@@ -64,6 +64,7 @@ TfrmRunner::TfrmRunner(const Services& services, QWidget* parent)
     setWindowTitle(QStringLiteral("Run"));
     setFont(DialogFont());
     setFixedSize(400, 84);
+    KeepFromStayingMinimized(*this);
     move(239, 115);  // until a saved position says otherwise
 
     Label1 = new QLabel(QStringLiteral("Run:"), this);

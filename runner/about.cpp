@@ -76,6 +76,7 @@ TfrmHelpAbout::TfrmHelpAbout(const Services& services, QWidget* parent)
     setWindowTitle(QStringLiteral("About Dovrane"));
     setFont(FormFont(kArial, 11));
     SetFixedClientSizeCentred(*this, 254, 207);
+    KeepFromStayingMinimized(*this);
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));

@@ -4,7 +4,9 @@
 #include <QScreen>
 #include <QWidget>
 #include <QApplication>
+#include <QEvent>
 #include <QProxyStyle>
+#include <QTimer>
 
 QFont FormFont(const QString& family, int pixelHeight)
 {
@@ -33,6 +35,29 @@ void SetFixedClientSizeCentred(QWidget& window, int width, int height)
 
 namespace {
 
+class UnminimizeFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowStateChange) {
+            auto* dialog = static_cast<QWidget*>(watched);
+            if (dialog->isMinimized()) {
+                // From the event loop: the window manager finishes first.
+                QTimer::singleShot(0, dialog, [dialog] {
+                    dialog->setWindowState(dialog->windowState() & ~Qt::WindowMinimized);
+                    dialog->show();
+                    dialog->raise();
+                    dialog->activateWindow();
+                });
+            }
+        }
+        return false;
+    }
+};
+
 class HintTimingStyle : public QProxyStyle {
 public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
@@ -49,4 +74,9 @@ public:
 void UseProgramHintTiming(QApplication& application)
 {
     application.setStyle(new HintTimingStyle);  // the application owns the style
+}
+
+void KeepFromStayingMinimized(QWidget& dialog)
+{
+    dialog.installEventFilter(new UnminimizeFilter(&dialog));
 }

@@ -18,6 +18,12 @@ QFont DialogFont();
 // the screen it will appear on.
 void SetFixedClientSizeCentred(QWidget& window, int width, int height);
 
+// A dialog of the program asks the window manager for a fixed frame with
+// only a close box. Some window managers (openbox) still offer to minimize
+// it; a minimized dialog could not be found again (the program has no
+// taskbar entry, and the dialog blocks the bar), so it comes straight back.
+void KeepFromStayingMinimized(QWidget& dialog);
+
 class QApplication;
 
 // Tooltips show once the pointer has rested 500 ms on a control.
