@@ -28,9 +28,11 @@ start_dovrane
 wait_geometry "0 0 1 1"
 xdotool mousemove 0 0
 wait_geometry "0 0 188 38" 2
-xdotool mousemove 22 32 click 1   # the second bar selector
+# Movement over a bar selector does not keep the bar open: come down over the
+# menu button, as a hand does, before each click.
+xdotool mousemove 22 20 mousemove 22 32 click 1   # the second bar selector
 wait_geometry "0 0 224 38" 2
-xdotool mousemove 35 32 click 1   # the third
+xdotool mousemove 35 20 mousemove 35 32 click 1   # the third
 wait_geometry "0 0 152 38" 2
 screenshot third-bar
 
