@@ -1,6 +1,7 @@
 #include "bar/Main.h"
 
 #include "bar/Clock.h"
+#include "bar/DroppedItems.h"
 #include "bar/components/BuiltInPictures.h"
 #include "bar/components/ErrorDisplay.h"
 #include "bar/components/FormLook.h"
@@ -12,10 +13,16 @@
 #include "bar/components/TrayIcon.h"
 
 #include <QApplication>
+#include <QDrag>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
+
+#include <algorithm>
 
 namespace {
 
@@ -25,6 +32,11 @@ constexpr int kButtonPitch = 36;   // 34 pixels of button and a 2-pixel gap
 constexpr int kFirstButtonLeft = 45;
 constexpr int kFixedWidth = 116;   // the bar's width without program buttons
 constexpr int kTooltipMs = 2500;
+constexpr int kDropMarkWidth = 2;
+
+// A drag of a program button: "<process id> <bar> <index>", so that only this
+// bar, showing the same bar, takes it.
+const QString kButtonDragType = QStringLiteral("application/x-dovrane-button");
 
 const QStringList kDesignedBarNames{QStringLiteral("Bar 1"), QStringLiteral("Bar 2"), QStringLiteral("Bar 3")};
 
@@ -61,6 +73,7 @@ TfrmToolbar::TfrmToolbar(const Services& services, BarCommands commands, QWidget
     setWindowTitle(QStringLiteral("Dovrane"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setMouseTracking(true);
+    setAcceptDrops(true);
     setFont(FormFont(QStringLiteral("MS Sans Serif"), 11));
     setGeometry(394, 108, 405, 166);
 
@@ -136,6 +149,12 @@ void TfrmToolbar::CreateControls()
     RxClock1->setObjectName(QStringLiteral("RxClock1"));
     RxClock1->setGeometry(kFixedWidth - 66, 2, 64, 32);
     connect(RxClock1, &TRxClock::mouseMoved, this, [this] { Guarded([this] { pnlMainMouseMove(); }); });
+
+    dropMark_ = new QFrame(pnlMain);
+    dropMark_->setObjectName(QStringLiteral("dropMark"));
+    dropMark_->setAutoFillBackground(true);
+    dropMark_->setBackgroundRole(QPalette::Highlight);
+    dropMark_->hide();
 
     // The placeholder for program buttons; the first rebuild removes it.
     TSpeedButton* sbTest = new TSpeedButton(pnlMain);
@@ -255,6 +274,9 @@ void TfrmToolbar::DoRefreshButtons()
     const int count = static_cast<int>(CurrentList().size());
     for (int i = 0; i < count; ++i)
         DoCreateButton(i);
+    if (focusIndex_ >= ButtonCount)
+        focusIndex_ = ButtonCount - 1;
+    ShowFocusMark();
     DoExpand();
     ReportIconError();
 }
@@ -283,6 +305,8 @@ void TfrmToolbar::DoCreateButton(int index)
     button->setToolTipDuration(kTooltipMs);
     connect(button, &TSpeedButton::clicked, this, [this, button] { Guarded([this, button] { RunButtonApp(button); }); });
     connect(button, &TSpeedButton::mouseMoved, this, [this] { Guarded([this] { pnlMainMouseMove(); }); });
+    button->setDragEnabled(true);
+    connect(button, &TSpeedButton::dragStarted, this, [this, button] { Guarded([this, button] { DoDragButton(button); }); });
     button->show();
     ++ButtonCount;
 }
@@ -342,6 +366,8 @@ void TfrmToolbar::resizeEvent(QResizeEvent* event)
 
 void TfrmToolbar::DoShrink()
 {
+    focusIndex_ = -1;
+    ShowFocusMark();
     Timer1.stop();
     SetGeometryIfChanged(1, 1);
     RxClock1->setRunning(false);
@@ -381,6 +407,7 @@ void TfrmToolbar::pnlMainMouseMove()
 void TfrmToolbar::DoOpenWithKeyboard()
 {
     pnlMainMouseMove();
+    DoMoveFocus(0);
     // The request comes from outside (a key bound by the desktop), not from
     // the pointer: the bar takes the keyboard even when it was active already
     // and only lost the focus within the program.
@@ -393,16 +420,65 @@ void TfrmToolbar::DoOpenWithKeyboard()
 
 void TfrmToolbar::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        Guarded([this] { DoShrink(); });
-        return;
+    bool handled = false;
+    Guarded([this, event, &handled] { handled = DoKey(*event); });
+    if (!handled)
+        QWidget::keyPressEvent(event);
+}
+
+bool TfrmToolbar::DoKey(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    if (event.key() == Qt::Key_Down && modifiers == Qt::AltModifier) {
+        sbMenu->ShowDropDownMenu();
+        return true;
     }
-    QWidget::keyPressEvent(event);
+    if (modifiers != Qt::NoModifier)
+        return false;
+    const QList<TSpeedButton*> buttons = ProgramButtons();
+    switch (event.key()) {
+    case Qt::Key_Escape:
+        DoShrink();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (focusIndex_ >= 0 && focusIndex_ < buttons.size())
+            RunButtonApp(buttons.at(focusIndex_));
+        return true;
+    case Qt::Key_Menu:
+        sbMenu->ShowDropDownMenu();
+        return true;
+    case Qt::Key_1: sbBar1->click(); break;
+    case Qt::Key_2: sbBar2->click(); break;
+    case Qt::Key_3: sbBar3->click(); break;
+    case Qt::Key_Left: DoMoveFocus(std::max(focusIndex_ - 1, 0)); break;
+    case Qt::Key_Right: DoMoveFocus(focusIndex_ + 1); break;
+    case Qt::Key_Home: DoMoveFocus(0); break;
+    case Qt::Key_End: DoMoveFocus(int(buttons.size()) - 1); break;
+    default: return false;
+    }
+    // Keys count as use of the bar, as movements of the pointer do.
+    pnlMainMouseMove();
+    return true;
+}
+
+void TfrmToolbar::DoMoveFocus(int index)
+{
+    focusIndex_ = ButtonCount == 0 ? -1 : std::clamp(index, 0, ButtonCount - 1);
+    ShowFocusMark();
+}
+
+void TfrmToolbar::ShowFocusMark()
+{
+    const QList<TSpeedButton*> buttons = ProgramButtons();
+    for (qsizetype i = 0; i < buttons.size(); ++i)
+        buttons.at(i)->setFocusMark(i == focusIndex_);
 }
 
 void TfrmToolbar::Timer1Timer()
 {
-    if (MouseSeen)
+    if (MouseSeen || dragOver_)
         MouseSeen = false;
     else
         DoShrink();
@@ -507,4 +583,167 @@ QList<TSpeedButton*> TfrmToolbar::ProgramButtons() const
             buttons.append(button);
     }
     return buttons;
+}
+
+// ---- Dropping onto the bar, dragging its buttons ----
+
+int TfrmToolbar::GetDropIndex(int x) const
+{
+    if (x < kFirstButtonLeft)
+        return 0;
+    return std::min((x - kFirstButtonLeft) / kButtonPitch, ButtonCount);
+}
+
+QMimeData* TfrmToolbar::GetButtonDragData(int index) const
+{
+    auto* data = new QMimeData;
+    data->setData(kButtonDragType,
+                  QStringLiteral("%1 %2 %3").arg(QCoreApplication::applicationPid()).arg(CurrentBar).arg(index).toLatin1());
+    return data;
+}
+
+std::optional<int> TfrmToolbar::GetButtonDragIndex(const QMimeData& data) const
+{
+    if (!data.hasFormat(kButtonDragType))
+        return std::nullopt;
+    const QList<QByteArray> words = data.data(kButtonDragType).split(' ');
+    if (words.size() != 3 || words.at(0).toLongLong() != QCoreApplication::applicationPid()
+        || words.at(1).toInt() != CurrentBar)
+        return std::nullopt;
+    bool ok = false;
+    const int index = words.at(2).toInt(&ok);
+    if (!ok || index < 0 || index >= CurrentList().size())
+        return std::nullopt;
+    return index;
+}
+
+void TfrmToolbar::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QMimeData& data = *event->mimeData();
+    if (GetButtonDragIndex(data))
+        dragKind_ = DragKind::Button;
+    else if (!DroppableItems(data).isEmpty())
+        dragKind_ = DragKind::Items;
+    else
+        dragKind_ = DragKind::None;
+    DoDragOver(*event);
+}
+
+void TfrmToolbar::dragMoveEvent(QDragMoveEvent* event)
+{
+    DoDragOver(*event);
+}
+
+void TfrmToolbar::DoDragOver(QDragMoveEvent& event)
+{
+    // Any drag over the bar opens it and holds it open, as the pointer does.
+    dragOver_ = true;
+    Guarded([this] { pnlMainMouseMove(); });
+    if (dragKind_ == DragKind::None) {
+        dropMark_->hide();
+        event.ignore();
+        return;
+    }
+    const int index = GetDropIndex(event.position().toPoint().x());
+    dropMark_->setGeometry(kFirstButtonLeft + kButtonPitch * index - kDropMarkWidth, 2, kDropMarkWidth, 34);
+    dropMark_->raise();
+    dropMark_->show();
+    if (dragKind_ == DragKind::Button)
+        event.setDropAction(Qt::MoveAction);
+    else
+        event.setDropAction(event.proposedAction());
+    event.accept();
+}
+
+void TfrmToolbar::DoEndDragOver()
+{
+    dropMark_->hide();
+    dragOver_ = false;
+    // The bar folds by its timer, one to two seconds after the drag left it.
+    MouseSeen = true;
+}
+
+void TfrmToolbar::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    DoEndDragOver();
+    QWidget::dragLeaveEvent(event);
+}
+
+void TfrmToolbar::dropEvent(QDropEvent* event)
+{
+    DoEndDragOver();
+    const int index = GetDropIndex(event->position().toPoint().x());
+    const QMimeData& data = *event->mimeData();
+    if (const std::optional<int> from = GetButtonDragIndex(data)) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+        // The dragged button is still inside its own mouse handler: the move
+        // that rebuilds the buttons waits until the drag has ended.
+        if (buttonDragRunning_)
+            pendingMove_ = ButtonMove{*from, index};
+        else
+            Guarded([this, from, index] { DoMoveButton(*from, index); });
+        return;
+    }
+    const QList<QUrl> items = DroppableItems(data);
+    if (items.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(event->proposedAction());
+    event->accept();
+    Guarded([this, index, &items] { DoAddDropped(index, items); });
+}
+
+void TfrmToolbar::DoAddDropped(int index, const QList<QUrl>& items)
+{
+    const DroppedItems dropped = DefinitionsForDrop(items, services_.icons, services_.shell);
+    if (!dropped.definitions.isEmpty()) {
+        QStringList& list = CurrentList();
+        int at = std::clamp(index, 0, int(list.size()));
+        for (const QString& definition : dropped.definitions)
+            list.insert(at++, definition);
+        DoSaveChanges();
+        DoRefreshButtons();
+    }
+    if (!dropped.refusals.isEmpty()) {
+        // Shown from the event loop: the drag's source hears of the drop first.
+        QTimer::singleShot(0, this, [this, message = RefusalMessage(dropped.refusals)] {
+            ShowApplicationError(services_.dialogs, message);
+        });
+    }
+}
+
+void TfrmToolbar::DoMoveButton(int from, int to)
+{
+    QStringList& list = CurrentList();
+    if (from < 0 || from >= list.size() || to < 0 || to > list.size())
+        return;
+    const int target = to > from ? to - 1 : to;
+    if (target == from)
+        return;  // dropped where it was
+    list.move(from, target);
+    if (focusIndex_ == from)
+        focusIndex_ = target;
+    DoSaveChanges();
+    DoRefreshButtons();
+}
+
+void TfrmToolbar::DoDragButton(TSpeedButton* button)
+{
+    QPointer<QDrag> drag = new QDrag(this);
+    drag->setMimeData(GetButtonDragData(button->Tag));
+    drag->setPixmap(button->grab());
+    drag->setHotSpot(button->mapFromGlobal(QCursor::pos()));
+    buttonDragRunning_ = true;
+    pendingMove_.reset();
+    drag->exec(Qt::MoveAction);
+    buttonDragRunning_ = false;
+    if (drag)
+        drag->deleteLater();
+    if (const std::optional<ButtonMove> move = std::exchange(pendingMove_, std::nullopt)) {
+        // After the button's mouse handler has returned: the move destroys it.
+        QMetaObject::invokeMethod(
+            this, [this, move] { Guarded([this, move] { DoMoveButton(move->from, move->to); }); }, Qt::QueuedConnection);
+    }
 }

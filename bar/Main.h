@@ -10,9 +10,13 @@
 #include <QFrame>
 #include <QStringList>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
+#include <optional>
+
 class QGuiApplication;
+class QMimeData;
 class QMenu;
 class QAction;
 class TRxTrayIcon;
@@ -87,6 +91,25 @@ public:
     void AppEvents1Deactivate();
     void RunButtonApp(TSpeedButton* sender);
 
+    // Direct use of the bar. A drop or a drag of a button lands before the
+    // button under the pointer, or past the last one: GetDropIndex tells
+    // where for a position on the bar.
+    int GetDropIndex(int x) const;
+    // Adds a definition for each dropped item at `index` of the bar shown;
+    // refused items are told in one error box.
+    void DoAddDropped(int index, const QList<QUrl>& items);
+    // Moves the definition at `from` to the place before `to` (or to the end).
+    void DoMoveButton(int from, int to);
+    // Drags a program button; dropped elsewhere on the bar it moves there.
+    void DoDragButton(TSpeedButton* button);
+    // What a drag of the button at `index` of the bar shown carries, and the
+    // index that a drag's data names when it is such a drag of this bar.
+    QMimeData* GetButtonDragData(int index) const;
+    std::optional<int> GetButtonDragIndex(const QMimeData& data) const;
+    // The keyboard's mark on the program buttons: -1 for none.
+    int FocusedButton() const { return focusIndex_; }
+    void DoMoveFocus(int index);
+
     // Writes the lists to the settings file once the handler that changed
     // them has returned: the click or drop is answered first, and a burst of
     // changes is written once.
@@ -113,6 +136,10 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateControls();
@@ -121,6 +148,10 @@ private:
     void SetGeometryIfChanged(int width, int height);
     void BringToFront();
     void ReportIconError();
+    void DoDragOver(QDragMoveEvent& event);
+    void DoEndDragOver();
+    void ShowFocusMark();
+    bool DoKey(const QKeyEvent& event);
     // Runs a handler the way every handler of the window runs: errors shown.
     template <class Handler> void Guarded(Handler&& handler);
 
@@ -129,4 +160,16 @@ private:
     bool shown_ = false;
     QString iconError_;  // the first icon error of a rebuild
     bool savePending_ = false;
+
+    enum class DragKind { None, Button, Items };
+    QFrame* dropMark_ = nullptr;  // where a drop would land
+    DragKind dragKind_ = DragKind::None;
+    bool dragOver_ = false;  // a drag is over the bar: it stays open
+    struct ButtonMove {
+        int from;
+        int to;
+    };
+    bool buttonDragRunning_ = false;
+    std::optional<ButtonMove> pendingMove_;  // a drop of the running button drag
+    int focusIndex_ = -1;
 };

@@ -83,16 +83,6 @@ QString TitleFor(const QString& file)
     return FileNamePart(file);
 }
 
-QString FolderPart(const QString& path)
-{
-    return path.left(path.lastIndexOf(u'/') + 1);
-}
-
-QString FileNamePart(const QString& path)
-{
-    return path.mid(path.lastIndexOf(u'/') + 1);
-}
-
 // ---- TfrmProgramSpecs ----
 
 TfrmProgramSpecs::TfrmProgramSpecs(const Services& services) : services_(services)
@@ -258,7 +248,7 @@ void TfrmProgramSpecs::editCmdButtonClick()
         if (editStart->text().isEmpty())
             editStart->setText(FolderPart(file));
         // A new program always starts from its first icon.
-        editIconFile->setText(GetTotalIcons(file) > 0 ? file : kFallbackIconLibrary);
+        editIconFile->setText(FirstIconFile(services_.icons, file));
         editIconNum->setText(QStringLiteral("0"));
         DoSetIconPicture();
     }

@@ -93,7 +93,3 @@ bool PathExists(const QString& commandLine);
 // The title a browsed-to file suggests: a desktop entry's localised Name, or
 // else the file's name.
 QString TitleFor(const QString& file);
-// The folder part of a path, up to and including the last "/"; the file-name
-// part, the text after it.
-QString FolderPart(const QString& path);
-QString FileNamePart(const QString& path);

@@ -11,6 +11,7 @@ namespace FallbackIcons {
 // Positions of pictures the icon service also uses on their own.
 enum : int {
     GenericProgram = 0,
+    WebBrowser = 3,
     Folder = 7,
     Document = 17,
 };

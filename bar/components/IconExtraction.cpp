@@ -30,3 +30,8 @@ int GetTotalIcons(IIconService& icons, const QString& fileName)
 {
     return qMax(0, icons.IconCount(fileName));
 }
+
+QString FirstIconFile(IIconService& icons, const QString& program)
+{
+    return GetTotalIcons(icons, program) > 0 ? program : kFallbackIconLibrary;
+}

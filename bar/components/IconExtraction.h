@@ -18,3 +18,7 @@ std::optional<QImage> ExtractFileIcon(IIconService& icons, const QString& fileNa
 
 // The number of icons in the file; 0 when it holds none.
 int GetTotalIcons(IIconService& icons, const QString& fileName);
+
+// The icon file of a newly chosen program: the program itself when it holds
+// icons (its first one is taken), else the fallback library.
+QString FirstIconFile(IIconService& icons, const QString& program);

@@ -65,3 +65,13 @@ std::int32_t IconNumberOf(const QString& iconNum)
 {
     return StrToIntDef(iconNum, 0);
 }
+
+QString FolderPart(const QString& path)
+{
+    return path.left(path.lastIndexOf(u'/') + 1);
+}
+
+QString FileNamePart(const QString& path)
+{
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}

@@ -27,3 +27,8 @@ std::int32_t StrToIntDef(const QString& text, std::int32_t fallback);
 QString IconSourceOf(const QString& iconFile, const QString& commandLine);
 // The icon number of a definition: IconNum as a number, 0 when it is none.
 std::int32_t IconNumberOf(const QString& iconNum);
+
+// The folder part of a path, up to and including the last "/" (the start-in
+// folder that choosing a program gives); the file-name part, the text after it.
+QString FolderPart(const QString& path);
+QString FileNamePart(const QString& path);

@@ -3,6 +3,7 @@
 #include "bar/components/BuiltInPictures.h"
 
 #include <QHelpEvent>
+#include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -122,6 +123,14 @@ void TSpeedButton::setGroupIndex(int group)
     setCheckable(group > 0);
 }
 
+void TSpeedButton::setFocusMark(bool shown)
+{
+    if (focusMark_ == shown)
+        return;
+    focusMark_ = shown;
+    update();
+}
+
 QSize TSpeedButton::sizeHint() const
 {
     return {25, 25};
@@ -204,6 +213,11 @@ void TSpeedButton::paintEvent(QPaintEvent*)
     if (dropDownMenu_)
         DrawDropDownMark(painter, QPoint(width() - markWidth - 1, height() / 2 - 2) + (pressed ? QPoint(1, 1) : QPoint()),
                          isEnabled() ? palette().color(QPalette::ButtonText) : DisabledInk(palette()));
+    if (focusMark_) {
+        QPen pen(palette().color(QPalette::Highlight), 2, Qt::DotLine);
+        painter.setPen(pen);
+        painter.drawRect(rect().adjusted(2, 2, -3, -3));
+    }
 }
 
 void TSpeedButton::mousePressEvent(QMouseEvent* event)
@@ -214,6 +228,7 @@ void TSpeedButton::mousePressEvent(QMouseEvent* event)
         event->accept();  // the press that opens the menu never counts as a click
         return;
     }
+    pressPosition_ = event->position().toPoint();
     QAbstractButton::mousePressEvent(event);
 }
 
@@ -232,6 +247,12 @@ void TSpeedButton::ShowDropDownMenu()
 void TSpeedButton::mouseMoveEvent(QMouseEvent* event)
 {
     emit mouseMoved();
+    if (dragEnabled_ && isDown() && event->buttons() == Qt::LeftButton
+        && (event->position().toPoint() - pressPosition_).manhattanLength() >= QApplication::startDragDistance()) {
+        setDown(false);  // the release that ends the drag is no click
+        emit dragStarted();
+        return;  // the drag may have taken this button away
+    }
     QAbstractButton::mouseMoveEvent(event);
     // The movement is the button's own and never reaches the panel beneath:
     // a button without a move handler (a bar selector) does not count.

@@ -42,11 +42,24 @@ public:
     void setDropDownMenu(QMenu* menu) { dropDownMenu_ = menu; }
     QMenu* dropDownMenu() const { return dropDownMenu_; }
 
+    // Whether pressing the left button and moving further than the desktop's
+    // drag distance drags the button (dragStarted) instead of clicking it.
+    void setDragEnabled(bool enabled) { dragEnabled_ = enabled; }
+    // The keyboard's mark: a focus frame inside the button.
+    void setFocusMark(bool shown);
+    bool hasFocusMark() const { return focusMark_; }
+    // Opens the drop-down menu as a press on the button does.
+    void ShowDropDownMenu();
+
     QSize sizeHint() const override;
 
 signals:
     // The pointer moved over the button, or entered it.
     void mouseMoved();
+    // A drag of the button begins; the press no longer ends in a click. The
+    // button may be destroyed by what the drag leads to: a receiver changes
+    // nothing of it before returning.
+    void dragStarted();
 
 protected:
     bool event(QEvent* event) override;
@@ -59,7 +72,6 @@ protected:
     void checkStateSet() override;
 
 private:
-    void ShowDropDownMenu();
     void PutOthersOfGroupUp();
     QPixmap CurrentPicture() const;
     void TakeGlyph(const QImage& glyph);
@@ -78,4 +90,7 @@ private:
     GlyphDrawing drawing_;
     qreal drawnRatio_ = 0;
     qint64 drawnPalette_ = 0;
+    bool dragEnabled_ = false;
+    bool focusMark_ = false;
+    QPoint pressPosition_;
 };
