@@ -35,6 +35,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The window manager the checks run under: openbox unless E2E_WM names
+# another (openbox, xfwm4, i3, fluxbox, icewm, kwin, mutter).
+E2E_WM=${E2E_WM:-openbox}
+
 start_x() {
   local fd_file=$WORK/display
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" 2>"$WORK/xvfb.log" &
@@ -47,7 +51,22 @@ start_x() {
   start_wm "${E2E_WM:-openbox}"
 }
 
-# Starts window manager $1 (openbox or fluxbox), replacing the one running.
+# A private session bus, for the desktops whose parts talk over one.
+start_session_bus() {
+  [ "$DBUS_SESSION_BUS_ADDRESS" != disabled: ] && return 0
+  local address_file=$WORK/bus
+  dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$address_file" >"$WORK/dbus.log" 2>&1 &
+  PIDS+=($!)
+  local i
+  for i in $(seq 100); do [ -s "$address_file" ] && break; sleep 0.05; done
+  [ -s "$address_file" ] || fail "the session bus did not start"
+  DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$address_file")
+  export DBUS_SESSION_BUS_ADDRESS
+}
+
+# Starts window manager $1 with its default settings, replacing the one
+# running: openbox, xfwm4 (with its settings daemon), i3, fluxbox, icewm,
+# kwin or mutter.
 WM_PID=
 start_wm() {
   local wm=$1 i
@@ -59,6 +78,18 @@ start_wm() {
   fi
   case $wm in
     openbox) openbox --sm-disable >>"$WORK/wm.log" 2>&1 & ;;
+    xfwm4)
+      start_session_bus
+      xfsettingsd --no-daemon --disable-wm-check >"$WORK/xfsettingsd.log" 2>&1 &
+      PIDS+=($!)
+      xfwm4 --sm-client-disable >>"$WORK/wm.log" 2>&1 &
+      ;;
+    i3)
+      # The configuration i3's first-start wizard writes: the packaged default.
+      mkdir -p "$XDG_CONFIG_HOME/i3"
+      cp /etc/i3/config "$XDG_CONFIG_HOME/i3/config"
+      i3 >>"$WORK/wm.log" 2>&1 &
+      ;;
     fluxbox)
       # Without its toolbar, whose tray would take the icons from the test's tray.
       # No wallpaper either: its setter would open a message window.
@@ -67,11 +98,20 @@ start_wm() {
         "session.styleOverlay: $WORK/fluxbox-overlay" >"$WORK/fluxbox-init"
       fluxbox -rc "$WORK/fluxbox-init" >>"$WORK/wm.log" 2>&1 &
       ;;
+    icewm) icewm >>"$WORK/wm.log" 2>&1 & ;;
+    kwin)
+      start_session_bus
+      kwin_x11 >>"$WORK/wm.log" 2>&1 &
+      ;;
+    mutter)
+      start_session_bus
+      mutter --x11 --sm-disable >>"$WORK/wm.log" 2>&1 &
+      ;;
     *) fail "unknown window manager $wm" ;;
   esac
   WM_PID=$!
   PIDS+=($WM_PID)
-  for i in $(seq 300); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
+  for i in $(seq 400); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
   xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "$wm did not start"
   sleep 0.3
 }

@@ -1,0 +1,112 @@
+# What a person sees of the bar under one window manager (E2E_WM, see lib.sh):
+# it starts folded to the corner pixel on every start, stays out of taskbars
+# and pagers, opens on that pixel above a window that covers the corner, folds
+# by its timer and when another window is activated, its menu drops under the
+# menu button and its dialogs come up focused.
+source "$(dirname "$0")/lib.sh"
+
+starts=${E2E_STARTS:-3}
+start_x
+log "window manager: $E2E_WM"
+
+# The bar is managed with no taskbar or pager entry, or left alone entirely.
+check_no_entries() {
+  xprop -root _NET_CLIENT_LIST | grep -qiw "$(printf '0x%x' "$BAR")" || return 0
+  local states
+  states=$(xprop -id "$BAR" _NET_WM_STATE)
+  grep -q _NET_WM_STATE_SKIP_TASKBAR <<<"$states" || fail "the bar would get a taskbar entry: $states"
+  grep -q _NET_WM_STATE_SKIP_PAGER <<<"$states" || fail "the bar would show in a pager: $states"
+}
+
+# Placement races show only now and then: start the program several times.
+for run in $(seq "$starts"); do
+  start_dovrane
+  wait_geometry "0 0 1 1" 3
+  sleep 0.5 # a window manager that moves or resizes the bar has done it by now
+  [ "$(geometry "$BAR")" = "0 0 1 1" ] || fail "start $run: the bar is at '$(geometry "$BAR")'"
+  check_no_entries
+  [ "$run" -eq "$starts" ] && break
+  kill "$DOVRANE_PID"
+  wait_exit "$DOVRANE_PID"
+done
+
+# A normal window over the corner, active.
+xmessage -geometry 400x200+0+0 "a window over the corner" &
+PIDS+=($!)
+other=
+for i in $(seq 100); do other=$(xdotool search --onlyvisible --name '^xmessage$' 2>/dev/null | head -n1 || true); [ -n "$other" ] && break; sleep 0.05; done
+[ -n "$other" ] || fail "xmessage did not appear"
+xdotool windowmove --sync "$other" 0 0 2>/dev/null || true
+xdotool windowactivate --sync "$other" 2>/dev/null || true
+wait_active "$other"
+read -r ox oy ow oh <<<"$(geometry "$other")"
+[ "$ox" -le 0 ] && [ "$oy" -le 0 ] || log "note: the window manager keeps the other window at $ox,$oy"
+
+# Touching the pixel opens the bar, whole and above the other window.
+xdotool mousemove 300 300
+sleep 0.1
+xdotool mousemove 0 0
+wait_geometry "0 0 116 38" 2
+opened=$(date +%s%N)
+sleep 0.2
+screenshot open
+# The bar's raised frame: a light top-left edge and a dark bottom-right edge,
+# where the other window shows plain white.
+edge() { convert "$ARTIFACTS/$E2E_NAME-open.png" -format "%[pixel:p{$1,$2}]" info:; }
+[ "$(edge 115 20)" != "$(edge 200 20)" ] || fail "the bar's right edge is not visible (covered?)"
+[ "$(edge 60 37)" != "$(edge 60 60)" ] || fail "the bar's bottom edge is not visible (covered?)"
+
+# Without further movement it folds by its timer, one to two seconds after
+# it opened.
+wait_geometry "0 0 1 1" 4
+folded_ms=$((($(date +%s%N) - opened) / 1000000))
+log "folded ${folded_ms} ms after opening"
+[ "$folded_ms" -ge 900 ] && [ "$folded_ms" -le 3000 ] || fail "folded after ${folded_ms} ms"
+
+# Activating the other window folds it at once.
+xdotool mousemove 300 300
+sleep 0.1
+xdotool mousemove 0 0
+wait_geometry "0 0 116 38" 2
+xdotool mousemove 60 20
+sleep 0.2
+xdotool windowactivate "$other" 2>/dev/null || true
+wait_geometry "0 0 1 1" 1
+
+# The menu drops under its button.
+xdotool mousemove 300 300
+sleep 0.1
+xdotool mousemove 0 0
+wait_geometry "0 0 116 38" 2
+xdotool mousemove 20 12
+xdotool mousedown 1
+sleep 0.3
+xdotool mouseup 1
+menu=
+for i in $(seq 60); do
+  for w in $(xdotool search --onlyvisible --pid "$DOVRANE_PID" 2>/dev/null || true); do
+    [ "$w" != "$BAR" ] && [ "$(geometry "$w" | cut -d' ' -f4)" -gt 38 ] && { menu=$w; break; }
+  done
+  [ -n "$menu" ] && break
+  sleep 0.05
+done
+[ -n "$menu" ] || fail "the menu did not open"
+screenshot menu
+read -r mx my _ _ <<<"$(geometry "$menu")"
+[ "$mx" -ge 0 ] && [ "$mx" -le 4 ] && [ "$my" -ge 25 ] && [ "$my" -le 40 ] || fail "the menu is at $mx,$my, not under its button"
+
+# A dialog from the menu comes up focused, away from the folded bar.
+xdotool key a
+about=$(wait_window "About Dovrane")
+wait_active "$about"
+screenshot about
+read -r ax ay aw ah <<<"$(geometry "$about")"
+[ "$ax" -ge 0 ] && [ "$ay" -ge 0 ] && [ $((ax + aw)) -le 1024 ] && [ $((ay + ah)) -le 768 ] || fail "the About box is off screen: $ax $ay $aw $ah"
+xdotool key Return
+for i in $(seq 60); do xdotool search --onlyvisible --name '^About Dovrane$' >/dev/null 2>&1 || break; sleep 0.05; done
+xdotool search --onlyvisible --name '^About Dovrane$' >/dev/null 2>&1 && fail "OK did not close the About box"
+
+choose_menu_item x
+wait_exit "$DOVRANE_PID"
+[ -s "$SETTINGS" ] || fail "Exit did not save the settings"
+log "passed"
