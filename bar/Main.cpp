@@ -92,6 +92,7 @@ TfrmToolbar::TfrmToolbar(const Services& services, BarCommands commands, QWidget
     Timer1.start();
 
     services_.screen.PrepareBarWindow(*this);
+    services_.screen.WatchCorner(*this, [this] { Guarded([this] { pnlMainMouseMove(); }); });
     FormCreate();
 }
 

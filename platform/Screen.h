@@ -4,6 +4,8 @@
 
 #include <QSize>
 
+#include <functional>
+
 class QWidget;
 
 struct WindowPlacement {
@@ -24,4 +26,8 @@ public:
     // Makes `window` a bar of the desktop: no taskbar or pager entry, kept at
     // the place the program gives it. Called before the window is first shown.
     virtual void PrepareBarWindow(QWidget& window) = 0;
+    // Calls `touched` whenever the pointer is at the top-left corner while a
+    // window of the desktop's own lies over the bar there and takes the
+    // pointer, as a screen-edge trigger of the window manager does.
+    virtual void WatchCorner(QWidget& bar, std::function<void()> touched) = 0;
 };

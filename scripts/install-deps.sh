@@ -12,9 +12,10 @@ packages=(
   librsvg2-bin gzip dpkg-dev
   # run: icon themes, MIME database, fonts
   adwaita-icon-theme hicolor-icon-theme shared-mime-info fonts-dejavu-core
-  # tests: X server, window managers, tray host, X tools, screenshots
-  xvfb xauth openbox fluxbox xdotool trayer x11-utils imagemagick
-  # benchmarks: a private session bus, synthetic clicks, X resources of a client
+  # tests: X server, window managers (i3 with its status line, KWin), tray
+  # host, X tools, screenshots
+  xvfb xauth openbox fluxbox i3-wm i3status kwin-x11 xdotool trayer x11-utils imagemagick
+  # tests and benchmarks: a private session bus, synthetic clicks, X resources of a client
   dbus-daemon libxtst-dev xrestop
   # the installed layout's validators
   desktop-file-utils appstream man-db

@@ -6,9 +6,92 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+template <class Reply>
+using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template <class Reply>
+ReplyPtr<Reply> Owned(Reply* reply)
+{
+    return ReplyPtr<Reply>(reply, &std::free);
+}
+
+xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name)
+{
+    const auto reply = Owned(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+// The name the running window manager gives itself (EWMH), empty without one.
+QByteArray WindowManagerName(xcb_connection_t* connection, xcb_window_t root)
+{
+    const auto check = Owned(xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, root, InternAtom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
+        nullptr));
+    if (!check || check->type != XCB_ATOM_WINDOW || xcb_get_property_value_length(check.get()) != 4)
+        return {};
+    const xcb_window_t wm = *static_cast<const xcb_window_t*>(xcb_get_property_value(check.get()));
+    const auto name = Owned(xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, wm, InternAtom(connection, "_NET_WM_NAME"), InternAtom(connection, "UTF8_STRING"), 0, 64),
+        nullptr));
+    if (!name)
+        return {};
+    return QByteArray(static_cast<const char*>(xcb_get_property_value(name.get())),
+                      xcb_get_property_value_length(name.get()));
+}
+
+// Window managers that give every window they manage a size of their own
+// choosing: the bar is placed by the program alone there.
+bool RefusesOnePixelWindows(const QByteArray& windowManager)
+{
+    // i3 floats a window like the bar but makes it at least 75 x 50 and
+    // centres it on the screen.
+    return windowManager == "i3";
+}
+
+// The child of the root window that holds `window` (its frame, when the
+// window manager has given it one).
+xcb_window_t TopLevelOf(xcb_connection_t* connection, xcb_window_t window)
+{
+    for (;;) {
+        const auto tree = Owned(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
+        if (!tree || tree->parent == XCB_WINDOW_NONE || tree->parent == tree->root)
+            return window;
+        window = tree->parent;
+    }
+}
+
+}  // namespace
+
+LinuxScreen::LinuxScreen(QGuiApplication& application, _XDisplay* display, xcb_connection_t* connection)
+    : QtScreen(application),
+      display_(display),
+      connection_(connection),
+      root_(static_cast<std::uint32_t>(DefaultRootWindow(display)))
+{
+}
+
+LinuxScreen::~LinuxScreen()
+{
+    application_.removeNativeEventFilter(this);
+}
 
 void LinuxScreen::PrepareBarWindow(QWidget& window)
 {
+    // Where the window manager would not keep the bar at its pixel, the bar
+    // is left out of its management.
+    if (RefusesOnePixelWindows(WindowManagerName(connection_, root_)))
+        window.setWindowFlag(Qt::X11BypassWindowManagerHint);
     const Window id = static_cast<Window>(window.winId());  // creates the X window, still unmapped
     // Qt keeps states that are already on an unmapped window when it maps it.
     Atom states[] = {XInternAtom(display_, "_NET_WM_STATE_SKIP_TASKBAR", False),
@@ -19,10 +102,91 @@ void LinuxScreen::PrepareBarWindow(QWidget& window)
     XFlush(display_);
 }
 
+void LinuxScreen::WatchCorner(QWidget& bar, std::function<void()> touched)
+{
+    bar_ = static_cast<xcb_window_t>(bar.winId());
+    cornerTouched_ = std::move(touched);
+    // The windows over the corner are looked for whenever the bar is mapped,
+    // moved or resized: a window manager raises its own above the bar then.
+    application_.installNativeEventFilter(this);
+}
+
+void LinuxScreen::FindCornerCatchers()
+{
+    const auto tree = Owned(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr));
+    if (!tree)
+        return;
+    // Children come from the bottom of the stack to its top.
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    const int count = xcb_query_tree_children_length(tree.get());
+    const xcb_window_t barTop = TopLevelOf(connection_, bar_);
+    const int barIndex = static_cast<int>(std::find(children, children + count, barTop) - children);
+    std::vector<xcb_window_t> above(children + std::min(barIndex + 1, count), children + count);
+
+    std::vector<xcb_get_window_attributes_cookie_t> attributeCookies;
+    std::vector<xcb_get_geometry_cookie_t> geometryCookies;
+    for (const xcb_window_t window : above) {
+        attributeCookies.push_back(xcb_get_window_attributes(connection_, window));
+        geometryCookies.push_back(xcb_get_geometry(connection_, window));
+    }
+    std::vector<xcb_window_t> found;
+    for (std::size_t i = 0; i < above.size(); ++i) {
+        const auto attributes = Owned(xcb_get_window_attributes_reply(connection_, attributeCookies[i], nullptr));
+        const auto geometry = Owned(xcb_get_geometry_reply(connection_, geometryCookies[i], nullptr));
+        // An input-only window: it shows nothing but takes the pointer, and
+        // never the program's own (it has none).
+        if (attributes && geometry && attributes->_class == XCB_WINDOW_CLASS_INPUT_ONLY &&
+            attributes->map_state == XCB_MAP_STATE_VIEWABLE && geometry->x <= 0 && geometry->y <= 0 &&
+            geometry->x + geometry->width > 0 && geometry->y + geometry->height > 0)
+            found.push_back(above[i]);
+    }
+    if (found == catchers_)
+        return;
+    const std::uint32_t pointerEvents = XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_POINTER_MOTION;
+    const std::uint32_t noEvents = 0;
+    for (const xcb_window_t window : catchers_)
+        if (std::find(found.begin(), found.end(), window) == found.end())
+            xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &noEvents);
+    for (const xcb_window_t window : found)
+        xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &pointerEvents);
+    xcb_flush(connection_);
+    catchers_ = std::move(found);
+}
+
+bool LinuxScreen::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    const auto isCatcher = [this](xcb_window_t window) {
+        return std::find(catchers_.begin(), catchers_.end(), window) != catchers_.end();
+    };
+    switch (event->response_type & 0x7f) {
+    case XCB_ENTER_NOTIFY:
+        if (isCatcher(reinterpret_cast<const xcb_enter_notify_event_t*>(event)->event))
+            cornerTouched_();
+        break;
+    case XCB_MOTION_NOTIFY:
+        if (isCatcher(reinterpret_cast<const xcb_motion_notify_event_t*>(event)->event))
+            cornerTouched_();
+        break;
+    case XCB_MAP_NOTIFY:
+        if (reinterpret_cast<const xcb_map_notify_event_t*>(event)->window == bar_)
+            FindCornerCatchers();
+        break;
+    case XCB_CONFIGURE_NOTIFY:
+        if (reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == bar_)
+            FindCornerCatchers();
+        break;
+    default: break;
+    }
+    return false;
+}
+
 std::unique_ptr<IScreen> CreateScreen(QGuiApplication& application)
 {
     auto* x11 = application.nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 && x11->display())
-        return std::make_unique<LinuxScreen>(application, x11->display());
+    if (x11 && x11->display() && x11->connection())
+        return std::make_unique<LinuxScreen>(application, x11->display(), x11->connection());
     return std::make_unique<QtScreen>(application);
 }

@@ -1,21 +1,38 @@
 #pragma once
 // The screen of an X11 desktop (Qt's xcb platform): what Qt knows, plus the
-// window-manager hints that make the bar a bar of the desktop.
+// window-manager hints that make the bar a bar of the desktop, and the
+// pointer at a corner that the window manager covers with a window of its own.
 
 #include "platform/qt/QtScreen.h"
 
+#include <QAbstractNativeEventFilter>
+
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 struct _XDisplay;
+struct xcb_connection_t;
 
-class LinuxScreen : public QtScreen {
+class LinuxScreen : public QtScreen, private QAbstractNativeEventFilter {
 public:
-    LinuxScreen(QGuiApplication& application, _XDisplay* display) : QtScreen(application), display_(display) {}
+    LinuxScreen(QGuiApplication& application, _XDisplay* display, xcb_connection_t* connection);
+    ~LinuxScreen() override;
 
     void PrepareBarWindow(QWidget& window) override;
+    void WatchCorner(QWidget& bar, std::function<void()> touched) override;
 
 private:
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+    void FindCornerCatchers();
+
     _XDisplay* display_;
+    xcb_connection_t* connection_;
+    std::uint32_t root_;
+    std::uint32_t bar_ = 0;                // set while the corner is watched
+    std::vector<std::uint32_t> catchers_;  // windows over the corner whose pointer events we hear
+    std::function<void()> cornerTouched_;
 };
 
 // The screen service for the application's windowing system: the X11 screen

@@ -56,3 +56,8 @@ void QtScreen::PrepareBarWindow(QWidget&)
 {
     // No desktop hints here: the window manager treats the bar as any window.
 }
+
+void QtScreen::WatchCorner(QWidget&, std::function<void()>)
+{
+    // Nothing of the desktop's own is known to lie over the corner.
+}

@@ -17,6 +17,7 @@ public:
     WindowPlacement GetPlacement(const QWidget& window) const override;
     void SetPlacement(QWidget& window, const WindowPlacement& placement) override;
     void PrepareBarWindow(QWidget& window) override;
+    void WatchCorner(QWidget& bar, std::function<void()> touched) override;
 
 protected:
     QGuiApplication& application_;

@@ -108,6 +108,7 @@ private slots:
     void openWidthAndClock_data();
     void openWidthAndClock();
     void enteringThePixelOpensTheBar();
+    void pointerAtACoveredCornerOpensTheBar();
     void selectorsSwitchBars();
     void clickOnTheDownSelectorRebuildsTheSameButtons();
     void buttonTooltipAndIconSource();
@@ -239,6 +240,18 @@ void TestToolbar::enteringThePixelOpensTheBar()
     QApplication::sendEvent(b.pnlMain, &enter);
     QCOMPARE(b.geometry(), QRect(0, 0, 116, 38));
     QVERIFY(b.Timer1.isActive());
+}
+
+void TestToolbar::pointerAtACoveredCornerOpensTheBar()
+{
+    // A window manager's own window over the corner takes the pointer there;
+    // the screen reports it and the bar opens as under the pointer.
+    TfrmToolbar& b = StartBar();
+    QVERIFY(fakes->screen.cornerTouched);
+    fakes->screen.cornerTouched();
+    QCOMPARE(b.geometry(), QRect(0, 0, 116, 38));
+    QVERIFY(b.Timer1.isActive());
+    QVERIFY(b.MouseSeen);
 }
 
 void TestToolbar::selectorsSwitchBars()

@@ -47,7 +47,6 @@ xdotool mousemove 300 300
 sleep 0.1
 xdotool mousemove 0 0
 wait_geometry "0 0 116 38" 2
-opened=$(date +%s%N)
 sleep 0.2
 screenshot open
 # The bar's raised frame: a light top-left edge and a dark bottom-right edge,
@@ -58,6 +57,12 @@ edge() { convert "$ARTIFACTS/$E2E_NAME-open.png" -format "%[pixel:p{$1,$2}]" inf
 
 # Without further movement it folds by its timer, one to two seconds after
 # it opened.
+wait_geometry "0 0 1 1" 4
+xdotool mousemove 300 300
+sleep 0.1
+xdotool mousemove 0 0
+wait_geometry "0 0 116 38" 2
+opened=$(date +%s%N)
 wait_geometry "0 0 1 1" 4
 folded_ms=$((($(date +%s%N) - opened) / 1000000))
 log "folded ${folded_ms} ms after opening"

@@ -100,6 +100,8 @@ public:
     WindowPlacement GetPlacement(const QWidget& window) const override;
     void SetPlacement(QWidget& window, const WindowPlacement& placement) override;
     void PrepareBarWindow(QWidget& window) override { preparedBars.append(&window); }
+    void WatchCorner(QWidget&, std::function<void()> touched) override { cornerTouched = std::move(touched); }
+    std::function<void()> cornerTouched;  // what the bar asked to hear of the covered corner
 };
 
 // All fakes together, with the Services bundle that windows take.

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Checks the bar under every desktop that runs here, each started several
+# times: scripts/test-desktops.sh [window manager...]
+# Prints one line per desktop and ends non-zero when one failed. Screenshots
+# of each run go to build/desktops/<window manager>/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-desktops.sh
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build build/test -j"$(nproc)" --target dovrane
+
+desktops=("$@")
+[ ${#desktops[@]} -gt 0 ] || desktops=(openbox xfwm4 i3 fluxbox icewm kwin mutter)
+passed=0 failed=0
+for wm in "${desktops[@]}"; do
+  artifacts=$PWD/build/desktops/$wm
+  rm -rf "$artifacts"
+  mkdir -p "$artifacts"
+  if E2E_WM=$wm E2E_STARTS=${E2E_STARTS:-5} E2E_ARTIFACTS=$artifacts \
+    bash tests/e2e/e2e_desktop.sh build/test/app/dovrane >"$artifacts/log" 2>&1; then
+    echo "$wm: passed"
+    passed=$((passed + 1))
+  else
+    echo "$wm: FAILED ($(grep -m1 FAIL "$artifacts/log" || tail -n1 "$artifacts/log"))"
+    failed=$((failed + 1))
+  fi
+done
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
