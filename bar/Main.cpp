@@ -7,6 +7,7 @@
 #include "bar/components/FormLook.h"
 #include "bar/I2BConvert.h"
 #include "bar/components/IconExtraction.h"
+#include "platform/Dialogs.h"
 #include "platform/Screen.h"
 #include "platform/Services.h"
 #include "bar/components/SpeedButton.h"
@@ -92,7 +93,14 @@ TfrmToolbar::TfrmToolbar(const Services& services, BarCommands commands, QWidget
     Timer1.start();
 
     services_.screen.PrepareBarWindow(*this);
-    services_.screen.WatchCorner(*this, [this] { Guarded([this] { pnlMainMouseMove(); }); });
+    services_.screen.WatchCorner(
+        *this, [this] { Guarded([this] { pnlMainMouseMove(); }); },
+        [this](const QString& howToFree) {
+            Guarded([this, howToFree] {
+                services_.dialogs.Message(nullptr, {QStringLiteral("Dovrane"), howToFree, MessageIcon::Information,
+                                                    MessageButtons::Ok});
+            });
+        });
     FormCreate();
 }
 

@@ -3,6 +3,7 @@
 // the desktop hints the bar window needs.
 
 #include <QSize>
+#include <QString>
 
 #include <functional>
 
@@ -28,6 +29,9 @@ public:
     virtual void PrepareBarWindow(QWidget& window) = 0;
     // Calls `touched` whenever the pointer is at the top-left corner while a
     // window of the desktop's own lies over the bar there and takes the
-    // pointer, as a screen-edge trigger of the window manager does.
-    virtual void WatchCorner(QWidget& bar, std::function<void()> touched) = 0;
+    // pointer, as a screen-edge trigger of the window manager does. Where the
+    // desktop has an action of its own on that corner, calls `cornerShared`
+    // once for the user, ever, with the text that tells how to free it.
+    virtual void WatchCorner(QWidget& bar, std::function<void()> touched,
+                             std::function<void(const QString& howToFree)> cornerShared) = 0;
 };

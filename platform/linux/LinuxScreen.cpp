@@ -1,5 +1,8 @@
 #include "platform/linux/LinuxScreen.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
@@ -102,8 +105,10 @@ void LinuxScreen::PrepareBarWindow(QWidget& window)
     XFlush(display_);
 }
 
-void LinuxScreen::WatchCorner(QWidget& bar, std::function<void()> touched)
+void LinuxScreen::WatchCorner(QWidget& bar, std::function<void()> touched,
+                              std::function<void(const QString&)> cornerShared)
 {
+    cornerShared_ = std::move(cornerShared);
     bar_ = static_cast<xcb_window_t>(bar.winId());
     cornerTouched_ = std::move(touched);
     // The windows over the corner are looked for whenever the bar is mapped,
@@ -151,6 +156,46 @@ void LinuxScreen::FindCornerCatchers()
         xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &pointerEvents);
     xcb_flush(connection_);
     catchers_ = std::move(found);
+    if (!catchers_.empty())
+        TellOnceHowToFreeTheCorner();
+}
+
+void LinuxScreen::TellOnceHowToFreeTheCorner()
+{
+    if (sharingChecked_)
+        return;
+    sharingChecked_ = true;
+    // KWin keeps its window over the corner only while an action or an
+    // effect is set on that screen edge.
+    if (WindowManagerName(connection_, root_) != "KWin" ||
+        !FirstTimeFor(StateFolder() + QStringLiteral("/kwin-corner-notice")))
+        return;
+    const QString text = QStringLiteral(
+        "KWin also uses the top-left corner of the screen for an action of its own. Dovrane still opens there, "
+        "but KWin's action may start as well. To give the corner to Dovrane alone, open System Settings, "
+        "Workspace Behavior, Screen Edges, and set the top-left corner to No Action. This notice is not shown again.");
+    // Not from within the event filter: the notice may wait for the user.
+    QMetaObject::invokeMethod(
+        &application_, [shared = cornerShared_, text] { shared(text); }, Qt::QueuedConnection);
+}
+
+bool FirstTimeFor(const QString& markerFile)
+{
+    if (QFileInfo::exists(markerFile))
+        return false;
+    QDir().mkpath(QFileInfo(markerFile).absolutePath());
+    QFile marker(markerFile);
+    if (marker.open(QIODevice::WriteOnly))
+        marker.write("shown\n");
+    return true;
+}
+
+QString StateFolder()
+{
+    const QString stateHome = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!stateHome.isEmpty() && QDir::isAbsolutePath(stateHome))
+        return QDir::cleanPath(stateHome) + QStringLiteral("/dovrane");
+    return QDir::homePath() + QStringLiteral("/.local/state/dovrane");
 }
 
 bool LinuxScreen::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)

@@ -21,11 +21,13 @@ public:
     ~LinuxScreen() override;
 
     void PrepareBarWindow(QWidget& window) override;
-    void WatchCorner(QWidget& bar, std::function<void()> touched) override;
+    void WatchCorner(QWidget& bar, std::function<void()> touched,
+                     std::function<void(const QString& howToFree)> cornerShared) override;
 
 private:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
     void FindCornerCatchers();
+    void TellOnceHowToFreeTheCorner();
 
     _XDisplay* display_;
     xcb_connection_t* connection_;
@@ -33,7 +35,17 @@ private:
     std::uint32_t bar_ = 0;                // set while the corner is watched
     std::vector<std::uint32_t> catchers_;  // windows over the corner whose pointer events we hear
     std::function<void()> cornerTouched_;
+    std::function<void(const QString&)> cornerShared_;
+    bool sharingChecked_ = false;
 };
+
+// True the first time it is asked for `markerFile`, which it then creates
+// (with its folder): a notice shown once for the user, across runs.
+bool FirstTimeFor(const QString& markerFile);
+
+// $XDG_STATE_HOME/dovrane, or ~/.local/state/dovrane when that is unset,
+// empty or relative.
+QString StateFolder();
 
 // The screen service for the application's windowing system: the X11 screen
 // on X11, Qt's screen without desktop hints on any other.

@@ -57,7 +57,7 @@ void QtScreen::PrepareBarWindow(QWidget&)
     // No desktop hints here: the window manager treats the bar as any window.
 }
 
-void QtScreen::WatchCorner(QWidget&, std::function<void()>)
+void QtScreen::WatchCorner(QWidget&, std::function<void()>, std::function<void(const QString&)>)
 {
     // Nothing of the desktop's own is known to lie over the corner.
 }

@@ -17,7 +17,8 @@ public:
     WindowPlacement GetPlacement(const QWidget& window) const override;
     void SetPlacement(QWidget& window, const WindowPlacement& placement) override;
     void PrepareBarWindow(QWidget& window) override;
-    void WatchCorner(QWidget& bar, std::function<void()> touched) override;
+    void WatchCorner(QWidget& bar, std::function<void()> touched,
+                     std::function<void(const QString& howToFree)> cornerShared) override;
 
 protected:
     QGuiApplication& application_;

@@ -109,6 +109,7 @@ private slots:
     void openWidthAndClock();
     void enteringThePixelOpensTheBar();
     void pointerAtACoveredCornerOpensTheBar();
+    void desktopCornerActionIsExplained();
     void selectorsSwitchBars();
     void clickOnTheDownSelectorRebuildsTheSameButtons();
     void buttonTooltipAndIconSource();
@@ -252,6 +253,15 @@ void TestToolbar::pointerAtACoveredCornerOpensTheBar()
     QCOMPARE(b.geometry(), QRect(0, 0, 116, 38));
     QVERIFY(b.Timer1.isActive());
     QVERIFY(b.MouseSeen);
+}
+
+void TestToolbar::desktopCornerActionIsExplained()
+{
+    TfrmToolbar& b = StartBar();
+    QVERIFY(fakes->screen.cornerShared);
+    fakes->screen.cornerShared(QStringLiteral("Set the corner to No Action"));
+    QCOMPARE(fakes->dialogs.MessageTexts(), QStringList{QStringLiteral("Set the corner to No Action")});
+    QCOMPARE(b.geometry(), QRect(0, 0, 1, 1));  // the notice does not open the bar
 }
 
 void TestToolbar::selectorsSwitchBars()

@@ -18,9 +18,29 @@ check_no_entries() {
   grep -q _NET_WM_STATE_SKIP_PAGER <<<"$states" || fail "the bar would show in a pager: $states"
 }
 
+# KWin's own action on the corner is explained once, on the first start only.
+check_corner_notice() {
+  [ "$E2E_WM" = kwin ] || return 0
+  local marker=$XDG_STATE_HOME/dovrane/kwin-corner-notice box
+  if [ "$1" -eq 1 ]; then
+    box=$(wait_window Dovrane)
+    [ -e "$marker" ] || fail "the notice was not remembered in $marker"
+    xdotool windowactivate "$box" 2>/dev/null || true
+    wait_active "$box"
+    screenshot corner-notice
+    xdotool key Return
+    for i in $(seq 60); do [ -z "$(other_windows)" ] && break; sleep 0.05; done
+    [ -z "$(other_windows)" ] || fail "the notice did not close"
+  else
+    sleep 0.5
+    [ -z "$(other_windows)" ] || fail "start $1: the notice came again"
+  fi
+}
+
 # Placement races show only now and then: start the program several times.
 for run in $(seq "$starts"); do
   start_dovrane
+  check_corner_notice "$run"
   wait_geometry "0 0 1 1" 3
   sleep 0.5 # a window manager that moves or resizes the bar has done it by now
   [ "$(geometry "$BAR")" = "0 0 1 1" ] || fail "start $run: the bar is at '$(geometry "$BAR")'"

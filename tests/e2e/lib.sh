@@ -13,6 +13,7 @@ PIDS=()
 export HOME=$WORK/home
 export XDG_CONFIG_HOME=$WORK/config
 export XDG_DATA_HOME=$WORK/data
+export XDG_STATE_HOME=$WORK/state
 export XDG_RUNTIME_DIR=$WORK/runtime
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 export QT_QPA_PLATFORM=xcb

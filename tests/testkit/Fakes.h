@@ -100,8 +100,15 @@ public:
     WindowPlacement GetPlacement(const QWidget& window) const override;
     void SetPlacement(QWidget& window, const WindowPlacement& placement) override;
     void PrepareBarWindow(QWidget& window) override { preparedBars.append(&window); }
-    void WatchCorner(QWidget&, std::function<void()> touched) override { cornerTouched = std::move(touched); }
-    std::function<void()> cornerTouched;  // what the bar asked to hear of the covered corner
+    void WatchCorner(QWidget&, std::function<void()> touched,
+                     std::function<void(const QString&)> shared) override
+    {
+        cornerTouched = std::move(touched);
+        cornerShared = std::move(shared);
+    }
+    // What the bar asked to hear of the covered corner and of the desktop's own corner action.
+    std::function<void()> cornerTouched;
+    std::function<void(const QString&)> cornerShared;
 };
 
 // All fakes together, with the Services bundle that windows take.
