@@ -1,5 +1,7 @@
 #include "platform/ByteSource.h"
 
+#include "platform/RegularFile.h"
+
 #include <cstring>
 #include <limits>
 #include <unistd.h>
@@ -23,9 +25,9 @@ bool MemorySource::ReadInto(quint64 offset, void* out, quint64 length)
     return true;
 }
 
-FileSource::FileSource(const QString& fileName) : file_(fileName)
+FileSource::FileSource(const QString& fileName)
 {
-    if (file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    if (OpenRegularFile(file_, fileName))
         size_ = static_cast<quint64>(qMax<qint64>(0, file_.size()));
 }
 

@@ -1,5 +1,7 @@
 #include "platform/DesktopEntries.h"
 
+#include "platform/RegularFile.h"
+
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -47,8 +49,8 @@ template <class Wanted>
 QHash<QString, QString> ReadMainGroup(const QString& fileName, Wanted wanted)
 {
     QHash<QString, QString> keys;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!OpenRegularFile(file, fileName))
         return keys;
     const QString text = QString::fromUtf8(file.read(kMaxEntrySize));
     bool inMainGroup = false;

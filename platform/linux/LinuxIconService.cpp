@@ -5,7 +5,9 @@
 #include "platform/FallbackIcons.h"
 #include "platform/IcoReader.h"
 #include "platform/IconImages.h"
+#include "platform/RegularFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QIcon>
 #include <QImageReader>
@@ -13,7 +15,57 @@
 #include <QStandardPaths>
 #include <cmath>
 
+// GLib names a struct member "signals", which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gio.h>
+#pragma pop_macro("signals")
+
 namespace {
+
+// What a picture file may cost before it is decoded: icons are small, and a
+// file that claims more is no icon worth waiting for. A compressed SVG is
+// inflated only this far, and a picture larger than this on a side is not
+// decoded at all.
+constexpr qint64 kMaxPictureFileBytes = 16 * 1024 * 1024;
+constexpr qint64 kMaxInflatedSvgBytes = 16 * 1024 * 1024;
+constexpr int kMaxPictureSide = 4096;
+
+bool IsGzip(const QByteArray& bytes) { return bytes.startsWith("\x1f\x8b"); }
+
+// The inflated text of a gzip file; nothing when it is damaged or inflates
+// to more than `maxBytes`.
+std::optional<QByteArray> Gunzip(const QByteArray& compressed, qint64 maxBytes)
+{
+    g_autoptr(GZlibDecompressor) decompressor = g_zlib_decompressor_new(G_ZLIB_COMPRESSOR_FORMAT_GZIP);
+    QByteArray out(qsizetype(qMin<qint64>(4 * compressed.size() + 4096, maxBytes + 1)), Qt::Uninitialized);
+    qsizetype read = 0;
+    qsizetype written = 0;
+    for (;;) {
+        gsize bytesRead = 0;
+        gsize bytesWritten = 0;
+        g_autoptr(GError) error = nullptr;
+        const GConverterResult result = g_converter_convert(
+            G_CONVERTER(decompressor), compressed.constData() + read, gsize(compressed.size() - read),
+            out.data() + written, gsize(out.size() - written), G_CONVERTER_INPUT_AT_END, &bytesRead, &bytesWritten,
+            &error);
+        if (result == G_CONVERTER_ERROR && !g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NO_SPACE))
+            return std::nullopt;  // damaged, or cut short
+        read += qsizetype(bytesRead);
+        written += qsizetype(bytesWritten);
+        if (written > maxBytes)
+            return std::nullopt;
+        if (result == G_CONVERTER_FINISHED) {
+            out.resize(written);
+            return out;
+        }
+        if (out.size() - written < 4096 || result == G_CONVERTER_ERROR) {
+            if (out.size() > maxBytes)
+                return std::nullopt;
+            out.resize(qsizetype(qMin<qint64>(2 * out.size(), maxBytes + 1)));
+        }
+    }
+}
 
 // Enough for every file of several bars and a browsed library or two; past
 // it the kept answers are dropped and made again when asked for.
@@ -352,15 +404,29 @@ QImage LinuxIconService::ThemeImage(const QString& name)
 
 QImage LinuxIconService::ImageFile(const QString& path)
 {
-    QImageReader reader(path);
+    std::optional<QByteArray> bytes = ReadRegularFile(path, kMaxPictureFileBytes);
+    if (!bytes)
+        return {};
+    QByteArray format;  // found from the bytes
+    if (IsGzip(*bytes)) {
+        // A compressed SVG, inflated here where its size is bounded.
+        bytes = Gunzip(*bytes, kMaxInflatedSvgBytes);
+        if (!bytes)
+            return {};
+        format = "svg";
+    }
+    QBuffer buffer(&*bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
     if (!reader.canRead())
         return {};
-    const QByteArray format = reader.format();
-    if (format == "svg" || format == "svgz") {
+    const QSize size = reader.size();
+    if (reader.format() == "svg") {
         // Drawn at the size it is shown, so that it stays sharp.
-        const QSize size = reader.size();
         reader.setScaledSize(size.isValid() && !size.isEmpty() ? size.scaled(side_, side_, Qt::KeepAspectRatio)
                                                                : QSize(side_, side_));
+    } else if (size.width() > kMaxPictureSide || size.height() > kMaxPictureSide) {
+        return {};
     }
     return Finish(reader.read());
 }
