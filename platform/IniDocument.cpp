@@ -183,12 +183,27 @@ IniDocument IniDocument::Parse(const QByteArray& utf8Text)
     const qsizetype end = doc.text_.size();
     qsizetype pos = doc.text_.startsWith("\xEF\xBB\xBF") ? 3 : 0;
 
+    // The next line feed (`end` when there is none), found once for all the
+    // CR-ended lines before it.
+    qsizetype newline = -1;
     while (pos < end) {
-        const auto* newline = static_cast<const char*>(std::memchr(data + pos, '\n', std::size_t(end - pos)));
-        const qsizetype lineEnd = newline ? newline - data : end;
-        qsizetype contentEnd = lineEnd;
+        if (newline < pos) {
+            const auto* found = static_cast<const char*>(std::memchr(data + pos, '\n', std::size_t(end - pos)));
+            newline = found ? found - data : end;
+        }
+        qsizetype next = newline < end ? newline + 1 : end;
+        qsizetype contentEnd = newline;
         while (contentEnd > pos && data[contentEnd - 1] == '\r')
             --contentEnd;
+        // A carriage return not followed by a line feed ends a line too (files
+        // written with CR line ends); the CRs before a LF belong to its end.
+        const auto* cr = contentEnd > pos
+                             ? static_cast<const char*>(std::memchr(data + pos, '\r', std::size_t(contentEnd - pos)))
+                             : nullptr;
+        if (cr) {
+            contentEnd = cr - data;
+            next = contentEnd + 1;
+        }
         Line line{pos, std::int32_t(contentEnd - pos), -1};
 
         qsizetype first = pos;
@@ -217,7 +232,7 @@ IniDocument IniDocument::Parse(const QByteArray& utf8Text)
             }
             doc.AddLine(doc.sections_.empty() ? nullptr : &doc.sections_.back(), line);
         }
-        pos = newline ? lineEnd + 1 : end;
+        pos = next;
     }
     doc.IndexSections();
     return doc;

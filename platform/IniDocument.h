@@ -6,9 +6,9 @@
 // one pair of enclosing quotes, and at most 1023 characters come back.
 // Writing quotes a value that begins and ends with the same quote character.
 //
-// The text is UTF-8. A byte-order mark, CRLF line endings, blank lines, ";"
-// comments and lines without "=" are read without harm and written back as
-// they were (with LF endings). The document keeps the file's bytes once and
+// The text is UTF-8. A byte-order mark, CRLF or CR line endings, blank lines,
+// ";" comments and lines without "=" are read without harm and written back
+// as they were (with LF endings). The document keeps the file's bytes once and
 // describes each line by offsets into them, so its memory stays a small
 // multiple of the file's size whatever the file holds.
 //

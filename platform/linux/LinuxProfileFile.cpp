@@ -1,11 +1,19 @@
 #include "platform/linux/LinuxProfileFile.h"
 
+#include "RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,13 +50,83 @@ void SyncFolder(const QByteArray& folder)
 }
 
 // The file a store replaces: the target of a symbolic link, else the path.
+// Empty for a link to nothing: the program did not make the link, and the
+// place it names may not be meant to exist.
 QString ResolvedTarget(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.isSymLink())
         return path;
-    const QString canonical = info.canonicalFilePath();  // empty for a dangling link
-    return canonical.isEmpty() ? info.symLinkTarget() : canonical;
+    return info.canonicalFilePath();  // empty for a dangling link
+}
+
+// Temporary files of a save: the name mkostemp makes of kTempTemplate.
+const QString kTempTemplate = QStringLiteral(".Dovrane.ini.XXXXXX");
+constexpr int kTempSuffixLength = 6;
+// A save takes a moment; a temporary file this old was left by a save that
+// was killed, not made by one under way (in another instance).
+constexpr time_t kStaleTempSeconds = 10 * 60;
+
+bool IsTempName(const char* name)
+{
+    const QByteArray prefix = kTempTemplate.chopped(kTempSuffixLength).toLatin1();
+    if (std::strncmp(name, prefix.constData(), std::size_t(prefix.size())) != 0)
+        return false;
+    const char* suffix = name + prefix.size();
+    if (std::strlen(suffix) != kTempSuffixLength)
+        return false;
+    return std::all_of(suffix, suffix + kTempSuffixLength,
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+}
+
+// Removes the temporary files that killed saves left in `folder`: regular
+// files of this user, with the program's name pattern, old enough.
+void RemoveStaleTempFiles(const QByteArray& folder)
+{
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    const int dirFd = ::dirfd(dir);
+    const time_t now = ::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsTempName(entry->d_name))
+            continue;
+        struct stat info {};
+        if (::fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && now - info.st_mtime > kStaleTempSeconds)
+            ::unlinkat(dirFd, entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
+// The user's home folder: $HOME, else the password database's entry.
+QString HomeFolder()
+{
+    const QString home = qEnvironmentVariable("HOME");
+    if (!home.isEmpty())
+        return QDir::cleanPath(home);
+    const struct passwd* user = ::getpwuid(::getuid());
+    if (user && user->pw_dir && *user->pw_dir)
+        return QDir::cleanPath(QFile::decodeName(user->pw_dir));
+    return QDir::homePath();
+}
+
+// The file's text in UTF-8: a file with a UTF-16 byte-order mark (as some
+// editors save) is converted. False for text that is no settings file: a NUL
+// byte means another encoding or no text at all.
+bool ToUtf8Text(QByteArray& bytes)
+{
+    const bool little = bytes.startsWith("\xFF\xFE");
+    if (little || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        const QString text = decoder.decode(QByteArrayView(bytes).sliced(2));
+        if (decoder.hasError())
+            return false;
+        bytes = text.toUtf8();
+        bytes.reserve(2 * bytes.size() + 4096);
+    }
+    return !bytes.contains('\0');
 }
 
 }  // namespace
@@ -61,7 +139,7 @@ QString LinuxProfileFile::DefaultFolder()
     const QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (!configHome.isEmpty() && QDir::isAbsolutePath(configHome))
         return QDir::cleanPath(configHome);
-    return QDir::homePath() + QStringLiteral("/.config");
+    return HomeFolder() + QStringLiteral("/.config");
 }
 
 QString LinuxProfileFile::FileName() const
@@ -76,16 +154,17 @@ QString LinuxProfileFile::FilePath() const
 
 IniDocument LinuxProfileFile::Load() const
 {
-    QFile file(FilePath());
-    const QFileInfo info(file);
-    if (!info.isFile() || info.size() > IniDocument::kMaxTextBytes)
-        return {};
-    if (!file.open(QIODevice::ReadOnly))
+    keepFile_ = false;
+    QFile file;
+    if (!OpenRegularFile(file, FilePath()))
+        return {};  // missing; anything else there is never replaced (see Store)
+    keepFile_ = true;  // until the whole file has been read and understood
+    if (file.size() > IniDocument::kMaxTextBytes)
         return {};
     // Room for a save's new lines after the file's own: the document appends
     // to this buffer instead of copying it (untouched room costs no memory).
     QByteArray bytes;
-    bytes.reserve(2 * info.size() + 4096);
+    bytes.reserve(2 * file.size() + 4096);
     for (;;) {
         if (bytes.capacity() - bytes.size() < 4096)
             bytes.reserve(2 * bytes.capacity());
@@ -100,15 +179,22 @@ IniDocument LinuxProfileFile::Load() const
         if (bytes.size() > IniDocument::kMaxTextBytes)
             return {};
     }
+    if (!ToUtf8Text(bytes))
+        return {};
+    keepFile_ = false;
     return IniDocument::Parse(bytes);
 }
 
 bool LinuxProfileFile::Store(const IniDocument& document)
 {
+    if (keepFile_)
+        return false;  // the last load could not read or understand it
     const QString target = ResolvedTarget(FilePath());
-    const QFileInfo targetInfo(target);
-    const QString folder = targetInfo.absolutePath();
-    if (!QDir().mkpath(folder))
+    if (target.isEmpty())
+        return false;
+    const QString folder = QFileInfo(target).absolutePath();
+    // The settings folder is made when missing; a link's target folder is not.
+    if (target == FilePath() && !QDir().mkpath(folder))
         return false;
 
     const QByteArray targetPath = QFile::encodeName(target);
@@ -123,7 +209,8 @@ bool LinuxProfileFile::Store(const IniDocument& document)
             return false;
     }
 
-    QByteArray tempPath = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".Dovrane.ini.XXXXXX")));
+    RemoveStaleTempFiles(QFile::encodeName(folder));
+    QByteArray tempPath = QFile::encodeName(QDir(folder).filePath(kTempTemplate));
     const int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);  // mode 0600
     if (fd < 0)
         return false;

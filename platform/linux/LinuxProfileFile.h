@@ -6,9 +6,13 @@
 // Store writes a temporary file beside the old one, flushes it to the disk and
 // renames it over the old file, so the file on disk is always either the old
 // or the new one. A new file is private to the user (mode 0600); an existing
-// one keeps its mode, and a symbolic link keeps pointing at the file it names.
+// one keeps its mode, and a symbolic link keeps pointing at the file it names
+// (a link to nothing is not written through). Temporary files that an
+// interrupted save left behind are removed by the next one.
 // Store refuses to replace a file that exists but cannot be read, since the
-// program never saw what it holds.
+// program never saw what it holds, and a file that the last Load could not
+// read whole or could not understand as text (a NUL byte in it). A file in
+// UTF-16 with its byte-order mark is read as text and written back in UTF-8.
 
 #include "platform/ProfileFile.h"
 
@@ -19,7 +23,8 @@ public:
     // `folder`: where the file lies (created on the first store when missing).
     explicit LinuxProfileFile(QString folder);
 
-    // $XDG_CONFIG_HOME, or ~/.config when that is unset, empty or relative.
+    // $XDG_CONFIG_HOME, or ~/.config when that is unset, empty or relative;
+    // without $HOME the home folder is the one the password database names.
     static QString DefaultFolder();
 
     QString FileName() const override;
@@ -31,4 +36,5 @@ public:
 
 private:
     QString folder_;
+    mutable bool keepFile_ = false;  // the last Load found a file it must not replace
 };

@@ -116,6 +116,10 @@ void TestIniDocument::readsValues_data()
     QTest::newRow("text after the bracket") << QByteArray("[S] trailing\nK=1\n") << "S" << "K" << "1";
     QTest::newRow("equals sign in value") << QByteArray("[S]\nK=a=b|c\n") << "S" << "K" << "a=b|c";
     QTest::newRow("CRLF") << QByteArray("[S]\r\nK=1\r\nL=2\r\n") << "S" << "L" << "2";
+    QTest::newRow("CR only") << QByteArray("[S]\rK=1\rL=2\r") << "S" << "L" << "2";
+    QTest::newRow("CR only, first section") << QByteArray("[S]\rK=1\r[T]\rK=2\r") << "S" << "K" << "1";
+    QTest::newRow("CR only, second section") << QByteArray("[S]\rK=1\r[T]\rK=2") << "T" << "K" << "2";
+    QTest::newRow("CR, LF and CRLF mixed") << QByteArray("[S]\rK=1\nL=2\r\nM=3\r\r\n") << "S" << "M" << "3";
     QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[S]\nK=1\n") << "S" << "K" << "1";
     QTest::newRow("no final line break") << QByteArray("[S]\nK=last") << "S" << "K" << "last";
     QTest::newRow("comment is no key") << QByteArray("[S]\n;K=1\nK=2\n") << "S" << "K" << "2";

@@ -4,12 +4,14 @@
 #include "tests/settings/FileSizeLimit.h"
 #include "platform/linux/LinuxProfileFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,6 +65,11 @@ private slots:
     void unreadableFileIsNotReplaced();
     void readOnlyFolder();
     void symbolicLinkKeepsPointingAtItsFile();
+    void otherEncodingsAndLineEnds_data();
+    void otherEncodingsAndLineEnds();
+    void danglingLinkCreatesNothing();
+    void staleTemporaryFilesAreRemoved();
+    void homeFromThePasswordDatabase();
 
 private:
     QStringList FolderEntries() const
@@ -248,6 +255,132 @@ void TestLinuxProfileFile::symbolicLinkKeepsPointingAtItsFile()
     QVERIFY(profile.Store(SampleDocument()));
     QVERIFY(QFileInfo(path_).isSymLink());
     QCOMPARE(FileBytes(real), SampleDocument().Serialize());
+}
+
+namespace {
+
+QByteArray Utf16(const QString& text, bool littleEndian)
+{
+    QByteArray bytes = littleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+    for (QChar c : text) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xFF);
+        bytes.append(littleEndian ? low : high);
+        bytes.append(littleEndian ? high : low);
+    }
+    return bytes;
+}
+
+const QString kBarsText = QStringLiteral(
+    "[Buttons.StrHolder1_Strings]\nCount=1\nItem0=Gr\u00FC\u00DFe|grep||||0|\n"
+    "[Buttons.StrHolder4_Strings]\nCount=3\nItem0=Work\nItem1=Home\nItem2=Games\n");
+
+}  // namespace
+
+// Files that editors on other systems write: whatever the file held is still
+// there after a save, or a file that cannot be understood is left as it is.
+void TestLinuxProfileFile::otherEncodingsAndLineEnds_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("understood");
+
+    QTest::newRow("CR line ends") << QByteArray(kBarsText.toUtf8()).replace('\n', '\r') << true;
+    QTest::newRow("CR line ends, no final one") << QByteArray(kBarsText.toUtf8()).replace('\n', '\r').chopped(1) << true;
+    QTest::newRow("CR and LF mixed") << QByteArray(kBarsText.toUtf8()).replace("Count=3\n", "Count=3\r") << true;
+    QTest::newRow("UTF-16 little-endian") << Utf16(kBarsText, true) << true;
+    QTest::newRow("UTF-16 big-endian, CRLF") << Utf16(QString(kBarsText).replace(QStringLiteral("\n"), QStringLiteral("\r\n")), false) << true;
+    QTest::newRow("UTF-16 without byte-order mark") << Utf16(kBarsText, true).sliced(2) << false;
+    QTest::newRow("NUL bytes inside") << QByteArray(kBarsText.toUtf8()).replace("Work", QByteArray("W\0rk", 5))
+                                      << false;
+}
+
+void TestLinuxProfileFile::otherEncodingsAndLineEnds()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, understood);
+    WriteFileBytes(path_, bytes);
+    LinuxProfileFile profile(dir_->path());
+    IniDocument doc = profile.Load();
+    doc.WriteString("Buttons", "Visible", "0");  // what a save adds
+    if (!understood) {
+        QVERIFY(!profile.Store(doc));
+        QCOMPARE(FileBytes(path_), bytes);
+        QCOMPARE(FolderEntries(), QStringList{"Dovrane.ini"});
+        return;
+    }
+    QCOMPARE(doc.ReadString("Buttons.StrHolder4_Strings", "Item2", "-"), QStringLiteral("Games"));
+    QCOMPARE(doc.ReadString("Buttons.StrHolder1_Strings", "Item0", "-"), QStringLiteral("Gr\u00FC\u00DFe|grep||||0|"));
+    QVERIFY(profile.Store(doc));
+    QCOMPARE(QString::fromUtf8(FileBytes(path_)), kBarsText + QStringLiteral("[Buttons]\nVisible=0\n"));
+}
+
+// A link to a file that is not there: the save fails as any failed save does
+// and makes no folder; a link to an existing file is written through.
+void TestLinuxProfileFile::danglingLinkCreatesNothing()
+{
+    const QString target = dir_->filePath("gone/deeper/Dovrane.ini");
+    QVERIFY(QFile::link(target, path_));
+    LinuxProfileFile profile(dir_->path());
+    QCOMPARE(profile.Load().SectionNames(), QStringList{});
+    QVERIFY(!profile.Store(SampleDocument()));
+    QVERIFY(!QFileInfo::exists(dir_->filePath("gone")));
+    QCOMPARE(QFileInfo(path_).symLinkTarget(), target);
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{"Dovrane.ini"});
+}
+
+// Temporary files that a killed save left behind go at the next save: only
+// this program's, only the user's own, and only old ones.
+void TestLinuxProfileFile::staleTemporaryFilesAreRemoved()
+{
+    const auto make = [this](const QString& name, int ageSeconds) {
+        const QString path = dir_->filePath(name);
+        WriteFileBytes(path, "[Buttons]\nVisi");
+        const QDateTime when = QDateTime::currentDateTime().addSecs(-ageSeconds);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(when, QFileDevice::FileModificationTime));
+    };
+    make(".Dovrane.ini.a1B2c3", 3600);         // stale: goes
+    make(".Dovrane.ini.ZZZZZZ", 7 * 86400);    // stale: goes
+    make(".Dovrane.ini.x9y8z7", 5);            // a save that may be under way now
+    make(".Dovrane.ini.abc", 3600);            // not a name the program makes
+    make(".Dovrane.ini.abcdefg", 3600);
+    make(".Other.ini.a1B2c3", 3600);           // another program's
+    make("Dovrane.ini.a1B2c3", 3600);
+    QVERIFY(QDir().mkpath(dir_->filePath(".Dovrane.ini.folder")));
+    QVERIFY(QFile::link("/etc/hostname", dir_->filePath(".Dovrane.ini.link01")));
+
+    LinuxProfileFile profile(dir_->path());
+    QVERIFY(profile.Store(SampleDocument()));
+    QStringList expected{".Dovrane.ini.abc", ".Dovrane.ini.abcdefg", ".Dovrane.ini.folder", ".Dovrane.ini.link01",
+                         ".Dovrane.ini.x9y8z7", ".Other.ini.a1B2c3", "Dovrane.ini", "Dovrane.ini.a1B2c3"};
+    QStringList entries = FolderEntries();
+    entries.sort();
+    expected.sort();
+    QCOMPARE(entries, expected);
+    QCOMPARE(FileBytes(path_), SampleDocument().Serialize());
+}
+
+void TestLinuxProfileFile::homeFromThePasswordDatabase()
+{
+    const QByteArray savedHome = qgetenv("HOME");
+    const bool hadConfigHome = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    const QByteArray savedConfigHome = qgetenv("XDG_CONFIG_HOME");
+    qunsetenv("HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    const QString unset = LinuxProfileFile::DefaultFolder();
+    qputenv("HOME", "");
+    const QString empty = LinuxProfileFile::DefaultFolder();
+    qputenv("HOME", savedHome);
+    if (hadConfigHome)
+        qputenv("XDG_CONFIG_HOME", savedConfigHome);
+
+    const struct passwd* user = ::getpwuid(::getuid());
+    QVERIFY(user && user->pw_dir && *user->pw_dir);
+    const QString expected = QDir::cleanPath(QFile::decodeName(user->pw_dir)) + "/.config";
+    QCOMPARE(unset, expected);
+    QCOMPARE(empty, expected);
 }
 
 QTEST_GUILESS_MAIN(TestLinuxProfileFile)
