@@ -14,6 +14,9 @@ struct ShellRequest {
 struct ShellResult {
     bool ok = false;
     int code = 0;  // on failure: the shell's failure code (0 to 32)
+    // On failure, a message of its own where the code's message would not
+    // tell the user why; empty otherwise.
+    QString message = {};
 };
 
 class IShell {

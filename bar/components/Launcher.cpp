@@ -75,5 +75,5 @@ void TRzLauncher::Launch()
 
     const ShellResult result = shell_.Execute(request);
     if (!result.ok)
-        throw ELaunchError(LaunchErrorMessage(result.code), result.code);
+        throw ELaunchError(result.message.isEmpty() ? LaunchErrorMessage(result.code) : result.message, result.code);
 }

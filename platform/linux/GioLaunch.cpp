@@ -1,5 +1,9 @@
 #include "platform/linux/ShellParts.h"
 
+#include "platform/RegularFile.h"
+
+#include <QFile>
+
 // GLib names a struct member "signals", which Qt defines as a keyword.
 #pragma push_macro("signals")
 #undef signals
@@ -10,10 +14,72 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 namespace linuxshell {
 
 namespace {
+
+// Desktop entries are small; a larger file is none.
+constexpr qint64 kMaxDesktopEntryBytes = 1024 * 1024;
+
+// The folders of installed applications' entries ($XDG_DATA_HOME and
+// $XDG_DATA_DIRS, each with "/applications"), with links resolved.
+QList<QByteArray> ApplicationFolders()
+{
+    QList<QByteArray> folders;
+    const auto add = [&folders](const char* dataFolder) {
+        g_autofree char* folder = g_build_filename(dataFolder, "applications", nullptr);
+        g_autofree char* real = realpath(folder, nullptr);
+        if (real)
+            folders.append(QByteArray(real) + '/');
+    };
+    add(g_get_user_data_dir());
+    for (const char* const* dataFolder = g_get_system_data_dirs(); *dataFolder; ++dataFolder)
+        add(*dataFolder);
+    return folders;
+}
+
+// An entry may start its program when the user marked it executable or it is
+// installed among the applications, as the desktops require: an entry that
+// arrived with a download or a mail is neither.
+bool IsTrustedEntry(const QByteArray& path)
+{
+    if (access(path.constData(), X_OK) == 0)
+        return true;
+    g_autofree char* real = realpath(path.constData(), nullptr);
+    if (!real)
+        return false;
+    const QByteArray entry(real);
+    for (const QByteArray& folder : ApplicationFolders()) {
+        if (entry.startsWith(folder))
+            return true;
+    }
+    return false;
+}
+
+// Whether a file or URI field code (%f %F %u %U) of an Exec value stands
+// inside quotes. The Desktop Entry rules forbid it: the name put there would
+// be read again by the command (often a shell) as part of its text.
+bool QuotesFileFieldCode(const char* exec)
+{
+    char quote = 0;  // the open quote, or 0
+    for (const char* c = exec; *c; ++c) {
+        if (*c == '\\' && quote != '\'' && c[1]) {
+            ++c;
+        } else if (quote && *c == quote) {
+            quote = 0;
+        } else if (!quote && (*c == '"' || *c == '\'')) {
+            quote = *c;
+        } else if (*c == '%' && c[1]) {
+            ++c;
+            if (quote && std::strchr("fFuU", *c))
+                return true;
+        }
+    }
+    return false;
+}
 
 int CodeForLaunchError(const GError* error)
 {
@@ -119,8 +185,10 @@ ShellResult StartDesktopEntry(const QByteArray& path, const QString& parameters,
 {
     if (access(path.constData(), R_OK) != 0)
         return Failure(CodeForUnreachable(path, errno));
+    // Read once, as a regular file: the entry started is the one checked.
+    const std::optional<QByteArray> text = ReadRegularFile(QFile::decodeName(path), kMaxDesktopEntryBytes);
     g_autoptr(GKeyFile) keys = g_key_file_new();
-    if (!g_key_file_load_from_file(keys, path.constData(), G_KEY_FILE_NONE, nullptr))
+    if (!text || !g_key_file_load_from_data(keys, text->constData(), gsize(text->size()), G_KEY_FILE_NONE, nullptr))
         return Failure(kBadFormat);
     g_autofree char* type =
         g_key_file_get_string(keys, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_TYPE, nullptr);
@@ -134,16 +202,26 @@ ShellResult StartDesktopEntry(const QByteArray& path, const QString& parameters,
     if (g_strcmp0(type, G_KEY_FILE_DESKTOP_TYPE_APPLICATION) != 0)
         return Failure(kNoAssociation);  // a folder entry or an unknown type: nothing to start
 
+    if (!IsTrustedEntry(path))
+        return {false, kAccessDenied, QStringLiteral("This desktop entry is not trusted: make it executable to start it")};
+
     // Loading fails when the program that the entry names is not installed.
-    g_autoptr(GDesktopAppInfo) entry = g_desktop_app_info_new_from_filename(path.constData());
+    g_autoptr(GDesktopAppInfo) entry = g_desktop_app_info_new_from_keyfile(keys);
     if (!entry)
         return Failure(kFileNotFound);
 
-    // Relative names among the parameters are taken from the working folder.
+    const QList<QByteArray> arguments = ArgumentsOf(parameters);
+    if (!arguments.isEmpty() && QuotesFileFieldCode(g_app_info_get_commandline(G_APP_INFO(entry)))) {
+        return {false, kOtherFailure,
+                QStringLiteral("This desktop entry cannot take parameters: its command quotes the place for them")};
+    }
+    // Relative names among the parameters are taken from the working folder,
+    // which is the current folder when none is given.
+    g_autofree char* current = g_get_current_dir();
     QList<QByteArray> uris;
-    for (const QByteArray& argument : ArgumentsOf(parameters)) {
+    for (const QByteArray& argument : arguments) {
         g_autoptr(GFile) file = g_file_new_for_commandline_arg_and_cwd(
-            argument.constData(), folder.isEmpty() ? nullptr : folder.constData());
+            argument.constData(), folder.isEmpty() ? current : folder.constData());
         g_autofree char* uri = g_file_get_uri(file);
         uris.append(QByteArray(uri));
     }

@@ -1,6 +1,6 @@
 #include "platform/linux/LinuxProfileFile.h"
 
-#include "RegularFile.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>

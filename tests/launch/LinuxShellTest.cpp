@@ -137,6 +137,9 @@ private slots:
     void desktopEntryGetsParametersAsFiles();
     void tellsWhichAddressesOpen_data();
     void tellsWhichAddressesOpen();
+    void desktopEntryWithoutStartDirUsesTheCurrentFolder();
+    void untrustedEntriesAndQuotedFieldCodes_data();
+    void untrustedEntriesAndQuotedFieldCodes();
     void failures_data();
     void failures();
 
@@ -361,6 +364,92 @@ void LinuxShellTest::desktopEntryGetsParametersAsFiles()
     QCOMPARE(record.cwd, Canonical(At("work")));
 }
 
+// As for a program, an empty StartDir is the current folder: relative names
+// among the parameters are found there.
+void LinuxShellTest::desktopEntryWithoutStartDirUsesTheCurrentFolder()
+{
+    WriteFile(At("apps/editor.desktop"),
+              "[Desktop Entry]\nType=Application\nName=Editor\nExec=" + QFile::encodeName(At("bin/record.sh")) +
+                  " --open %F\n",
+              kExecutable);
+    QDir().mkpath(At("current"));
+    QVERIFY(QDir::setCurrent(At("current")));
+
+    Record record;
+    LaunchAndRecord({At("apps/editor.desktop"), QStringLiteral("plan.txt /etc/hostname"), QString(), 1}, record);
+    if (QTest::currentTestFailed())
+        return;
+
+    QCOMPARE(record.args, (QStringList{"--open", At("current/plan.txt"), "/etc/hostname"}));
+    QCOMPARE(record.cwd, Canonical(At("current")));
+}
+
+// An entry starts only when the user marked it executable or it is installed
+// among the applications; parameters never go where the entry's command
+// would read them again as its own text (a field code inside quotes).
+void LinuxShellTest::untrustedEntriesAndQuotedFieldCodes_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QByteArray>("exec");
+    QTest::addColumn<bool>("executable");
+    QTest::addColumn<QString>("parameters");
+    QTest::addColumn<QString>("refusal");  // the start of the failure's message; empty: it starts
+    QTest::addColumn<QStringList>("args");
+
+    const QByteArray recorder = QFile::encodeName(At("bin/record.sh"));
+    const QString outside = At("downloads/entry.desktop");
+    const QString installed = At("xdg/data/applications/dovrane-plain.desktop");
+    const QString untrusted = QStringLiteral("This desktop entry is not trusted");
+    const QString quoted = QStringLiteral("This desktop entry cannot take parameters");
+    const QString injected = QStringLiteral("x; touch ") + At("gotcha");
+
+    QTest::newRow("not executable, outside the applications") << outside << recorder + " %f" << false << QString()
+                                                              << untrusted << QStringList();
+    QTest::newRow("executable, outside the applications") << outside << recorder + " %f" << true << "a"
+                                                          << QString() << QStringList{At("work/a")};
+    QTest::newRow("not executable, installed") << installed << recorder + " %f" << false << "a" << QString()
+                                               << QStringList{At("work/a")};
+    QTest::newRow("field code in single quotes") << outside << "/bin/sh -c 'exec " + recorder + " %f'" << true
+                                                 << injected << quoted << QStringList();
+    QTest::newRow("field code in double quotes") << outside << "/bin/sh -c \"exec " + recorder + " %F\"" << true
+                                                 << injected << quoted << QStringList();
+    QTest::newRow("URL field code in quotes") << outside << recorder + " \"--url=%u\"" << true << "a" << quoted
+                                              << QStringList();
+    QTest::newRow("quoted field code, no parameters") << outside << "/bin/sh -c 'exec " + recorder + " %f'" << true
+                                                      << QString() << QString() << QStringList();
+    QTest::newRow("quoted text beside the field code") << outside << recorder + " 'a b' \"100%%f\" %f" << true
+                                                       << "c" << QString()
+                                                       << QStringList{"a b", "100%f", At("work/c")};
+}
+
+void LinuxShellTest::untrustedEntriesAndQuotedFieldCodes()
+{
+    QFETCH(QString, entry);
+    QFETCH(QByteArray, exec);
+    QFETCH(bool, executable);
+    QFETCH(QString, parameters);
+    QFETCH(QString, refusal);
+    QFETCH(QStringList, args);
+    WriteFile(entry, "[Desktop Entry]\nType=Application\nName=Entry\nExec=" + exec + "\n",
+              executable ? kExecutable : kPlain);
+    QDir().mkpath(At("work"));
+
+    if (refusal.isEmpty()) {
+        Record record;
+        LaunchAndRecord({entry, parameters, At("work"), 1}, record);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(record.args, args);
+        return;
+    }
+    const ShellResult result = shell_.Execute({entry, parameters, At("work"), 1});
+    QVERIFY(!result.ok);
+    QVERIFY2(result.message.startsWith(refusal), qPrintable(result.message));
+    QTest::qWait(300);  // time for a wrongly started program to leave its traces
+    QVERIFY(!QFile::exists(At("record")));
+    QVERIFY(!QFile::exists(At("gotcha")));
+}
+
 void LinuxShellTest::failures_data()
 {
     QTest::addColumn<QString>("file");
@@ -375,7 +464,7 @@ void LinuxShellTest::failures_data()
     WriteFile(At("fail/blob.dvrn"), QByteArray("\x00\x01\x02\x03\xfe\xff\x00\x10", 8), kPlain);
     WriteFile(At("fail/broken.desktop"), "this is no desktop entry\n", kPlain);
     WriteFile(At("fail/uninstalled.desktop"),
-              "[Desktop Entry]\nType=Application\nName=Gone\nExec=/nonexistent/dovrane-app %f\n", kPlain);
+              "[Desktop Entry]\nType=Application\nName=Gone\nExec=/nonexistent/dovrane-app %f\n", kExecutable);
     WriteFile(At("fail/folder.desktop"), "[Desktop Entry]\nType=Directory\nName=Folder\n", kPlain);
 
     const QString recorder = At("bin/record.sh");
