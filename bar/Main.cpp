@@ -25,6 +25,8 @@
 
 #include <algorithm>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kTimerPeriodMs = 1000;
@@ -308,6 +310,10 @@ void TfrmToolbar::DoCreateButton(int index)
         // and the first such error is shown once the bar is complete.
         if (iconError_.isNull())
             iconError_ = error.Message();
+    } catch (const std::exception& error) {
+        // The same for any other failure of one picture (out of memory).
+        if (iconError_.isNull())
+            iconError_ = QString::fromUtf8(error.what());
     }
 
     button->setToolTip(fields[Title]);
@@ -387,7 +393,11 @@ void TfrmToolbar::DoExpand()
     const int width = kButtonPitch * ButtonCount + kFixedWidth;
     if (RxClock1->x() != width - 66)
         RxClock1->move(width - 66, RxClock1->y());
-    SetGeometryIfChanged(width, kBarHeight);
+    // A window wider than the screen is moved left by the window manager,
+    // taking the menu button off the screen: the bar stays at the corner and
+    // what lies past the screen's edge is cut off.
+    const int screenWidth = services_.screen.PrimaryScreenSize().width();
+    SetGeometryIfChanged(screenWidth > 0 ? std::min(width, screenWidth) : width, kBarHeight);
     RxClock1->setRunning(true);
     BringToFront();
 }
@@ -581,6 +591,9 @@ void TfrmToolbar::miExitClick()
 
 void TfrmToolbar::CloseQuery()
 {
+    // The program ends whatever happens: a failed save must not wait for a
+    // click on an error box, at this save or at the bar's destruction.
+    FormStorage1.reportOnStandardError = true;
     FormStorage1.CloseQuery();
 }
 

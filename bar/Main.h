@@ -123,7 +123,8 @@ public:
     void miExitClick();
 
     // The desktop asks whether the program may end (session end, a signal):
-    // saves the settings with Visible = 0 and allows it.
+    // saves the settings with Visible = 0 and allows it. From here on a failed
+    // save is reported on standard error, not in an error box.
     void CloseQuery();
 
     // Folds the bar when the program loses activation to another application.

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <iterator>
 
 namespace {
@@ -191,14 +192,33 @@ void TFormStorage::Restore()
 
 void TFormStorage::CloseQuery()
 {
-    RunHandler(services_.dialogs, [this] { Save(false); });
+    SaveAndReport(false);
 }
 
 void TFormStorage::Destroyed()
 {
     if (savedSinceRestore_)
         return;
-    RunHandler(services_.dialogs, [this] { Save(true); });
+    SaveAndReport(true);
+}
+
+void TFormStorage::SaveAndReport(bool visible)
+{
+    if (!reportOnStandardError) {
+        RunHandler(services_.dialogs, [this, visible] { Save(visible); });
+        return;
+    }
+    QString message;
+    try {
+        Save(visible);
+        return;
+    } catch (const EDovraneError& error) {
+        message = error.Message();
+    } catch (const std::exception& error) {
+        message = QString::fromUtf8(error.what());
+    }
+    std::fprintf(stderr, "Dovrane: %s\n", ErrorBoxText(message).toLocal8Bit().constData());
+    std::fflush(stderr);
 }
 
 // ---- Saving ----

@@ -41,6 +41,10 @@ public:
     bool preventResize = false;    // holds the window at its size: fixed, no maximize button
     bool isMainWindow = false;     // the application's main window (ShowCmd 2 when minimized)
     std::vector<StoredList> storedProps;
+    // Set when the program is ending at the desktop's or a signal's request:
+    // a failed save then goes to standard error instead of an error box,
+    // since nobody may be there to close a box and the program must end.
+    bool reportOnStandardError = false;
 
     // The hooks. Errors are caught here; a failed save is shown in the
     // application's error box, a failed restore leaves the data as it was.
@@ -63,6 +67,7 @@ private:
     // stored list, in one atomic replacement of the file. False when nothing
     // was written because the lists were never restored.
     bool Write(std::optional<bool> visible);
+    void SaveAndReport(bool visible);  // Save, with a failure shown or written out
     void SaveWindowSection(IniDocument& doc, bool visible) const;
     void SaveList(IniDocument& doc, const StoredList& stored) const;
     void RestoreList(const IniDocument& doc, const StoredList& stored) const;

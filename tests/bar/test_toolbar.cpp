@@ -15,12 +15,15 @@
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QEnterEvent>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolTip>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -123,6 +126,9 @@ private slots:
     void iconErrorAtStartUpStillBuildsTheWholeBar();
     void menuItemsCallTheirCommands_data();
     void menuItemsCallTheirCommands();
+    void iconOutOfMemoryStillBuildsTheWholeBar();
+    void barWiderThanTheScreenStaysAtTheCorner();
+    void endingBySignalReportsAFailedSaveWithoutABox();
     void customizeCancelledKeepsTheListButRebuildsAndFolds();
     void customizeStoresTheEditedListOfTheBarShown();
     void barNamesSetTheSelectorsTooltips();
@@ -455,6 +461,76 @@ void TestToolbar::menuItemsCallTheirCommands()
     action->trigger();
     QCOMPARE(commands.calls, QStringList{command});
     QVERIFY(fakes->dialogs.messages.empty());
+}
+
+// One picture that cannot be made (out of memory) costs its button's glyph,
+// not the rest of the bar.
+void TestToolbar::iconOutOfMemoryStillBuildsTheWholeBar()
+{
+    fakes->icons.outOfMemoryFiles = QStringList{QStringLiteral("/huge/picture")};
+    fakes->icons.icons.insert(QStringLiteral("/bin/c"), {FakeIconService::SolidIcon(0xFF2040C0)});
+    fakes->profile.document = IniDocument::Parse(
+        "[Buttons.StrHolder1_Strings]\nCount=3\nItem0=A|/bin/a||||0|\nItem1=B|/bin/b|||/huge/picture|0|\n"
+        "Item2=C|/bin/c||||0|\n");
+    TfrmToolbar& b = StartBar();
+    QCOMPARE(b.ProgramButtons().size(), 3);
+    QCOMPARE(b.ButtonCount, 3);
+    QVERIFY(b.ProgramButtons().at(1)->glyph().isNull());
+    QVERIFY(!b.ProgramButtons().at(2)->glyph().isNull());
+    QCOMPARE(b.ProgramButtons().at(2)->toolTip(), QStringLiteral("C"));
+    QCOMPARE(b.geometry(), QRect(0, 0, 1, 1));
+    QTRY_COMPARE(fakes->dialogs.messages.size(), 1);
+    QCOMPARE(fakes->dialogs.messages.front().request.text, QStringLiteral("std::bad_alloc."));
+}
+
+// Past the screen's width the window manager would push the bar left and the
+// menu button off the screen: the bar keeps to the corner and is cut off.
+void TestToolbar::barWiderThanTheScreenStaysAtTheCorner()
+{
+    fakes->screen.size = QSize(1024, 768);
+    TfrmToolbar& b = StartBar();
+    for (int i = 0; i < 300; ++i)
+        b.StrHolder1.append(Definition(QString::number(i), "/bin/true"));
+    b.DoRefreshButtons();
+    QCOMPARE(b.ProgramButtons().size(), 300);
+    QCOMPARE(b.geometry(), QRect(0, 0, 1024, 38));
+    QCOMPARE(b.pnlMain->geometry(), QRect(0, 0, 1024, 38));
+    QCOMPARE(b.sbMenu->mapTo(&b, QPoint(0, 0)), QPoint(2, 2));
+    QCOMPARE(b.ProgramButtons().last()->x(), 45 + 299 * 36);  // laid out as ever, past the edge
+
+    // A bar that fits is as wide as its buttons.
+    b.StrHolder1 = b.StrHolder1.mid(0, 20);
+    b.DoRefreshButtons();
+    QCOMPARE(b.geometry(), QRect(0, 0, 116 + 20 * 36, 38));
+}
+
+// Asked to end by a signal or the session, the program may have nobody at
+// the screen: a failed save goes to standard error, at the close query and
+// at the bar's destruction, and no box waits for a click.
+void TestToolbar::endingBySignalReportsAFailedSaveWithoutABox()
+{
+    fakes->profile.document = IniDocument::Parse("[Buttons.StrHolder1_Strings]\nCount=1\nItem0=kept|/bin/a||||0|\n");
+    const QByteArray before = fakes->profile.Text();
+    TfrmToolbar& b = StartBar();
+    fakes->profile.failStores = true;
+
+    QTemporaryFile errors;
+    QVERIFY(errors.open());
+    std::fflush(stderr);
+    const int savedStderr = ::dup(STDERR_FILENO);
+    ::dup2(errors.handle(), STDERR_FILENO);
+    b.CloseQuery();
+    b.CloseQuery();  // a second signal
+    bar.reset();
+    std::fflush(stderr);
+    ::dup2(savedStderr, STDERR_FILENO);
+    ::close(savedStderr);
+
+    QVERIFY(fakes->dialogs.messages.isEmpty());
+    QCOMPARE(fakes->profile.Text(), before);
+    const QByteArray written = errors.readAll();
+    QVERIFY2(written.contains("Dovrane: Unable to write to Dovrane.ini.\n"), written.constData());
+    QCOMPARE(fakes->profile.stores, 3);  // each tried; none asked for a click
 }
 
 void TestToolbar::customizeCancelledKeepsTheListButRebuildsAndFolds()

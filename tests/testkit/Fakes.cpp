@@ -1,5 +1,7 @@
 #include "tests/testkit/Fakes.h"
 
+#include <new>
+
 #include <QPainter>
 #include <QWidget>
 
@@ -21,6 +23,8 @@ bool FakeProfileFile::Store(const IniDocument& doc)
 IconAnswer FakeIconService::ExtractIcon(const QString& fileName, int index)
 {
     asked.append(fileName);
+    if (outOfMemoryFiles.contains(fileName))
+        throw std::bad_alloc();
     if (notIconFiles.contains(fileName))
         return IconAnswer::NotIconFile();
     const auto it = icons.constFind(fileName);

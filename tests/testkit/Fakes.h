@@ -58,6 +58,7 @@ public:
     QHash<QString, QList<QImage>> icons;
     QHash<QString, QImage> associated;
     QStringList notIconFiles;
+    QStringList outOfMemoryFiles;  // asking for these throws std::bad_alloc
     QStringList asked;  // every file name asked for, in order
 
     IconAnswer ExtractIcon(const QString& fileName, int index) override;
