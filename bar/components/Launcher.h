@@ -9,7 +9,8 @@ class IShell;
 
 enum class TShowMode { smNormal, smMaximized, smMinimized };
 
-// A failed launch: the shell's failure code and its launch error message.
+// A failed launch: the shell's failure code and its launch error message, or
+// the shell's own message where it gives one.
 class ELaunchError : public EDovraneError {
 public:
     ELaunchError(QString message, int code) : EDovraneError(std::move(message)), ErrorCode(code) {}

@@ -5,11 +5,14 @@
 // shell. Failures carry the shell's failure codes:
 //   2  nothing of that name was found
 //   3  a folder on the way, or the working folder, does not exist
-//   5  no permission to read, enter or run it
+//   5  no permission to read, enter or run it, or a desktop entry that is
+//      neither executable nor installed among the applications (with a
+//      message of its own, as desktops refuse such entries)
 //   8  no memory or processes left to start it
 //   11 not a format the system can run, or an unreadable desktop entry
 //   31 no application is registered for its type
-//   0  any other failure
+//   0  any other failure, and parameters for a desktop entry whose field
+//      codes stand inside quotes (with a message of its own)
 // Checks happen before anything starts, and a program's own start-up failures
 // are known before Execute returns.
 

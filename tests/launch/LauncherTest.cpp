@@ -122,18 +122,21 @@ void LauncherTest::messageTable()
 void LauncherTest::failureRaisesLaunchError_data()
 {
     QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("shellMessage");
     QTest::addColumn<QString>("message");
-    QTest::newRow("not found") << 2 << QStringLiteral("File was not found");
-    QTest::newRow("no association") << 31 << QStringLiteral("No association for specified file type");
-    QTest::newRow("code without a message") << 27 << QString();
+    QTest::newRow("not found") << 2 << QString() << QStringLiteral("File was not found");
+    QTest::newRow("no association") << 31 << QString() << QStringLiteral("No association for specified file type");
+    QTest::newRow("code without a message") << 27 << QString() << QString();
+    QTest::newRow("the shell's own message") << 5 << QStringLiteral("Not trusted") << QStringLiteral("Not trusted");
 }
 
 void LauncherTest::failureRaisesLaunchError()
 {
     QFETCH(int, code);
+    QFETCH(QString, shellMessage);
     QFETCH(QString, message);
     FakeShell shell;
-    shell.result = {false, code};
+    shell.result = {false, code, shellMessage};
     TRzLauncher launcher(shell);
     launcher.ProgramName = QStringLiteral("missing");
 
