@@ -407,7 +407,7 @@ QImage LinuxIconService::ImageFile(const QString& path)
     std::optional<QByteArray> bytes = ReadRegularFile(path, kMaxPictureFileBytes);
     if (!bytes)
         return {};
-    QByteArray format;  // found from the bytes
+    QByteArray format;
     if (IsGzip(*bytes)) {
         // A compressed SVG, inflated here where its size is bounded.
         bytes = Gunzip(*bytes, kMaxInflatedSvgBytes);
@@ -417,6 +417,12 @@ QImage LinuxIconService::ImageFile(const QString& path)
     }
     QBuffer buffer(&*bytes);
     buffer.open(QIODevice::ReadOnly);
+    // Found from the bytes, else from the name (an SVG that opens with a
+    // long comment is not recognised by its bytes).
+    if (format.isEmpty())
+        format = QImageReader::imageFormat(&buffer);
+    if (format.isEmpty())
+        format = QFileInfo(path).suffix().toLower().toLatin1();
     QImageReader reader(&buffer, format);
     if (!reader.canRead())
         return {};

@@ -71,6 +71,7 @@ private slots:
         const QByteArray small = Gzip(kSvg);
         Write("cut.svgz", small.left(small.size() / 2));
         Write("huge.svg", kSvg + QByteArray(17 * 1024 * 1024, ' '));
+        Write("commented.svg", "<!-- " + QByteArray(300, 'x') + " -->\n" + kSvg);
         {
             QImage huge(5000, 5000, QImage::Format_Mono);
             huge.fill(1);
@@ -88,6 +89,7 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("icon");
         QTest::newRow("compressed SVG") << "small.svgz" << true;
+        QTest::newRow("SVG opening with a long comment") << "commented.svg" << true;
         QTest::newRow("compressed SVG inflating to 20 MB") << "bomb.svgz" << false;
         QTest::newRow("desktop entry naming that SVG") << "bomb-icon.desktop" << false;
         QTest::newRow("compressed SVG cut short") << "cut.svgz" << false;
