@@ -528,7 +528,9 @@ void TestToolbar::endingBySignalReportsAFailedSaveWithoutABox()
 
     QVERIFY(fakes->dialogs.messages.isEmpty());
     QCOMPARE(fakes->profile.Text(), before);
-    const QByteArray written = errors.readAll();
+    QFile reread(errors.fileName());  // read anew: the shared descriptor's offset is at the end
+    QVERIFY(reread.open(QIODevice::ReadOnly));
+    const QByteArray written = reread.readAll();
     QVERIFY2(written.contains("Dovrane: Unable to write to Dovrane.ini.\n"), written.constData());
     QCOMPARE(fakes->profile.stores, 3);  // each tried; none asked for a click
 }
