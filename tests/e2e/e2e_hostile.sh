@@ -1,9 +1,9 @@
-# Hostile files under two window managers (openbox, fluxbox): a settings file with CR line ends
-# naming a desktop entry whose icon is a named pipe, a compressed SVG that
-# inflates to 200 MB and a bar of 300 buttons. The program starts every time
-# (several starts, since a hang may show only now and then), reads and keeps
-# everything, keeps its bar at the corner, and ends promptly on signals even
-# when its save fails.
+# Hostile files under two window managers (openbox, fluxbox): a settings file
+# with CR line ends naming a desktop entry whose icon is a named pipe, a
+# compressed SVG that inflates to 200 MB and a bar of 300 buttons. The program
+# starts every time (several starts, since a hang may show only now and then),
+# reads and keeps everything, keeps its bar at the corner, and ends promptly
+# on signals even when its save fails.
 source "$(dirname "$0")/lib.sh"
 
 FILES=$WORK/files
