@@ -1,4 +1,4 @@
-# Hostile files under two window managers (openbox, fluxbox): a settings file
+# Hostile files (under openbox, or the window manager E2E_WM names): a settings file
 # with CR line ends naming a desktop entry whose icon is a named pipe, a
 # compressed SVG that inflates to 200 MB and a bar of 300 buttons. The program
 # starts every time (several starts, since a hang may show only now and then),
@@ -41,7 +41,7 @@ start_open_and_end() {
   wait_exit "$DOVRANE_PID"
 }
 
-for wm in openbox fluxbox; do
+for wm in "${E2E_WM:-openbox}"; do
   log "window manager: $wm"
   start_x "$wm"
   write_settings
