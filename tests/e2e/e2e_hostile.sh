@@ -41,39 +41,36 @@ start_open_and_end() {
   wait_exit "$DOVRANE_PID"
 }
 
-for wm in "${E2E_WM:-openbox}"; do
-  log "window manager: $wm"
-  start_x "$wm"
-  write_settings
-  start_open_and_end "$wm-wide-bar"
-  start_open_and_end
-  start_open_and_end
-  # Nothing was lost, and the file now has LF line ends.
-  grep -q "^Item0=Pipe|/bin/true|||$FILES/pipe-icon.desktop|0|\$" "$SETTINGS" || fail "bar 1 lost"
-  grep -q '^Item299=P299|/bin/true||||0|$' "$SETTINGS" || fail "bar 2 lost"
-  grep -q '^Item2=Tools$' "$SETTINGS" || fail "bar names lost"
-  [ "$(grep -c '^\[Buttons.StrHolder' "$SETTINGS")" = 3 ] || fail "sections repeated or lost"
+wm=${E2E_WM:-openbox}
+start_x
+write_settings
+start_open_and_end "$wm-wide-bar"
+start_open_and_end
+start_open_and_end
+# Nothing was lost, and the file now has LF line ends.
+grep -q "^Item0=Pipe|/bin/true|||$FILES/pipe-icon.desktop|0|\$" "$SETTINGS" || fail "bar 1 lost"
+grep -q '^Item299=P299|/bin/true||||0|$' "$SETTINGS" || fail "bar 2 lost"
+grep -q '^Item2=Tools$' "$SETTINGS" || fail "bar names lost"
+[ "$(grep -c '^\[Buttons.StrHolder' "$SETTINGS")" = 3 ] || fail "sections repeated or lost"
 
-  # Temporary files of killed saves: the old one goes, a fresh one stays.
-  printf '[Buttons]\nVisi' >"$XDG_CONFIG_HOME/.Dovrane.ini.Ab12Cd"
-  touch -d '2 hours ago' "$XDG_CONFIG_HOME/.Dovrane.ini.Ab12Cd"
-  printf '[Buttons]\nVisi' >"$XDG_CONFIG_HOME/.Dovrane.ini.Fresh1"
-  start_dovrane
-  kill -TERM "$DOVRANE_PID"
-  wait_exit "$DOVRANE_PID"
-  [ ! -e "$XDG_CONFIG_HOME/.Dovrane.ini.Ab12Cd" ] || fail "stale temporary file kept"
-  [ -e "$XDG_CONFIG_HOME/.Dovrane.ini.Fresh1" ] || fail "fresh temporary file removed"
-  rm -f "$XDG_CONFIG_HOME/.Dovrane.ini.Fresh1"
+# Temporary files of killed saves: the old one goes, a fresh one stays.
+printf '[Buttons]\nVisi' >"$XDG_CONFIG_HOME/.Dovrane.ini.Ab12Cd"
+touch -d '2 hours ago' "$XDG_CONFIG_HOME/.Dovrane.ini.Ab12Cd"
+printf '[Buttons]\nVisi' >"$XDG_CONFIG_HOME/.Dovrane.ini.Fresh1"
+start_dovrane
+kill -TERM "$DOVRANE_PID"
+wait_exit "$DOVRANE_PID"
+[ ! -e "$XDG_CONFIG_HOME/.Dovrane.ini.Ab12Cd" ] || fail "stale temporary file kept"
+[ -e "$XDG_CONFIG_HOME/.Dovrane.ini.Fresh1" ] || fail "fresh temporary file removed"
+rm -f "$XDG_CONFIG_HOME/.Dovrane.ini.Fresh1"
 
-  # A save that fails at a signal (a file that is no text is never replaced):
-  # reported on standard error, no box waits, repeated signals add nothing.
-  printf '[Buttons.StrHolder1_Strings]\nCount=1\nItem0=A|/bin/true||||0|\n\0binary\n' >"$SETTINGS"
-  cp "$SETTINGS" "$WORK/settings.before"
-  start_dovrane
-  for i in 1 2 3 4 5; do kill -TERM "$DOVRANE_PID" 2>/dev/null || true; done
-  wait_exit "$DOVRANE_PID" 5
-  cmp -s "$SETTINGS" "$WORK/settings.before" || fail "the settings file changed"
-  grep -q '^Dovrane: Unable to write to Dovrane.ini.$' "$WORK/dovrane.log" || fail "no message on standard error"
-  stop_x
-done
+# A save that fails at a signal (a file that is no text is never replaced):
+# reported on standard error, no box waits, repeated signals add nothing.
+printf '[Buttons.StrHolder1_Strings]\nCount=1\nItem0=A|/bin/true||||0|\n\0binary\n' >"$SETTINGS"
+cp "$SETTINGS" "$WORK/settings.before"
+start_dovrane
+for _ in 1 2 3 4 5; do kill -TERM "$DOVRANE_PID" 2>/dev/null || true; done
+wait_exit "$DOVRANE_PID" 5
+cmp -s "$SETTINGS" "$WORK/settings.before" || fail "the settings file changed"
+grep -q '^Dovrane: Unable to write to Dovrane.ini.$' "$WORK/dovrane.log" || fail "no message on standard error"
 log "passed"
