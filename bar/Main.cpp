@@ -103,6 +103,8 @@ TfrmToolbar::TfrmToolbar(const Services& services, BarCommands commands, QWidget
                                                     MessageButtons::Ok});
             });
         });
+    corner_ = services_.screen.BarCorner();
+    services_.screen.WatchMonitors(*this, [this] { FollowBarCorner(); });
     FormCreate();
 }
 
@@ -363,14 +365,22 @@ void TfrmToolbar::SetGeometryIfChanged(int width, int height)
 {
     // Runs on every pointer movement: an unchanged geometry sends nothing to
     // the window system.
-    if (geometry() == QRect(0, 0, width, height))
+    if (geometry() == QRect(corner_, QSize(width, height)))
         return;
     // At a fractional scale Qt asks the window manager to size the window in
     // steps of whole logical pixels counted from the base size; with the new
     // size as the base, that size itself is one the manager keeps (else a
     // 38-pixel bar at 1.5 would become 56 device pixels high instead of 57).
     setBaseSize(width, height);
-    setGeometry(0, 0, width, height);
+    setGeometry(QRect(corner_, QSize(width, height)));
+}
+
+void TfrmToolbar::FollowBarCorner()
+{
+    // A monitor was added, removed or made primary: the bar moves to the new
+    // primary monitor's corner as it is, folded or open.
+    corner_ = services_.screen.BarCorner();
+    SetGeometryIfChanged(width(), height());
 }
 
 void TfrmToolbar::resizeEvent(QResizeEvent* event)

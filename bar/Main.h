@@ -147,6 +147,7 @@ private:
     void CreateMenu();
     void CreateTrayIcon();
     void SetGeometryIfChanged(int width, int height);
+    void FollowBarCorner();
     void BringToFront();
     void ReportIconError();
     void DoDragOver(QDragMoveEvent& event);
@@ -159,6 +160,7 @@ private:
     const Services& services_;
     const BarCommands commands_;
     bool shown_ = false;
+    QPoint corner_;  // the top-left corner of the primary monitor
     QString iconError_;  // the first icon error of a rebuild
     bool savePending_ = false;
 

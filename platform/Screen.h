@@ -2,11 +2,13 @@
 // Screen facts and window placement, as the settings file records them, and
 // the desktop hints the bar window needs.
 
+#include <QPoint>
 #include <QSize>
 #include <QString>
 
 #include <functional>
 
+class QObject;
 class QWidget;
 
 struct WindowPlacement {
@@ -34,4 +36,11 @@ public:
     // once for the user, ever, with the text that tells how to free it.
     virtual void WatchCorner(QWidget& bar, std::function<void()> touched,
                              std::function<void(const QString& howToFree)> cornerShared) = 0;
+    // The bar's place: the top-left corner of the primary monitor, which need
+    // not be the screen's origin (another monitor may lie left of it, or no
+    // monitor may hold the origin).
+    virtual QPoint BarCorner() const = 0;
+    // Calls `changed` after monitors were added, removed, moved or resized or
+    // another one became primary, for as long as `context` lives.
+    virtual void WatchMonitors(QObject& context, std::function<void()> changed) = 0;
 };

@@ -119,6 +119,7 @@ void TfrmRunner::setVisible(bool visible)
 {
     if (visible && !isVisible()) {
         FormStorage1.Restore();  // position and history, before the dialog is seen
+        KeepInsideBarMonitor(*this);
         ShowHistory(QString());
     }
     QDialog::setVisible(visible);

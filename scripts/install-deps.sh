@@ -8,6 +8,8 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
   libglib2.0-dev libx11-dev
+  # tests: RandR monitors laid out on one Xvfb screen
+  libxrandr-dev
   # install files and the Debian package: icon sizes, Depends from the binary
   librsvg2-bin gzip dpkg-dev
   # run: icon themes, MIME database, fonts

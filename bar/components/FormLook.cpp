@@ -26,11 +26,28 @@ QFont DialogFont()
 void SetFixedClientSizeCentred(QWidget& window, int width, int height)
 {
     window.setFixedSize(width, height);
-    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    // The bar lies on the primary monitor: dialogs open there, whatever
+    // monitor holds the point a new window would be given by default.
+    QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
+    window.setScreen(screen);
     const QRect area = screen->availableGeometry();
-    window.move(area.left() + (area.width() - width) / 2, area.top() + (area.height() - height) / 2);
+    // Centred; on a monitor too small for it, its top-left corner stays in sight.
+    window.move(area.left() + qMax(0, (area.width() - width) / 2), area.top() + qMax(0, (area.height() - height) / 2));
+}
+
+void KeepInsideBarMonitor(QWidget& window)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    window.setScreen(screen);
+    const QRect area = screen->availableGeometry();
+    const QPoint at(qBound(area.left(), window.x(), qMax(area.left(), area.right() + 1 - window.width())),
+                    qBound(area.top(), window.y(), qMax(area.top(), area.bottom() + 1 - window.height())));
+    if (at != window.pos())
+        window.move(at);
 }
 
 namespace {

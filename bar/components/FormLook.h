@@ -14,8 +14,8 @@ QFont FormFont(const QString& family, int pixelHeight);
 // The dialog forms' font: "MS Sans Serif", 8 point (11 pixels).
 QFont DialogFont();
 
-// Gives `window` a fixed client area of `width` x `height` and centres it on
-// the screen it will appear on.
+// Gives `window` a fixed client area of `width` x `height` and centres it in
+// the available area of the monitor that holds the bar.
 void SetFixedClientSizeCentred(QWidget& window, int width, int height);
 
 // A dialog of the program asks the window manager for a fixed frame with
@@ -23,6 +23,11 @@ void SetFixedClientSizeCentred(QWidget& window, int width, int height);
 // it; a minimized dialog could not be found again (the program has no
 // taskbar entry, and the dialog blocks the bar), so it comes straight back.
 void KeepFromStayingMinimized(QWidget& dialog);
+
+// Moves `window` the least distance that puts it inside the available area of
+// the monitor that holds the bar (a position saved on another monitor, or for
+// monitors that are no longer there).
+void KeepInsideBarMonitor(QWidget& window);
 
 class QApplication;
 

@@ -52,6 +52,30 @@ void QtScreen::SetPlacement(QWidget& window, const WindowPlacement& placement)
     window.setGeometry(placement.left, placement.top, placement.right - placement.left, placement.bottom - placement.top);
 }
 
+QPoint QtScreen::BarCorner() const
+{
+    const QScreen* screen = application_.primaryScreen();
+    return screen ? screen->geometry().topLeft() : QPoint();
+}
+
+void QtScreen::WatchMonitors(QObject& context, std::function<void()> changed)
+{
+    // Queued: Qt has settled every screen of a change (a new primary among
+    // them) by the time the program looks again.
+    const auto notify = [changed] { changed(); };
+    const auto watch = [&context, notify](QScreen* screen) {
+        QObject::connect(screen, &QScreen::geometryChanged, &context, notify, Qt::QueuedConnection);
+    };
+    for (QScreen* screen : application_.screens())
+        watch(screen);
+    QObject::connect(&application_, &QGuiApplication::screenAdded, &context, [watch, notify](QScreen* screen) {
+        watch(screen);
+        notify();
+    });
+    QObject::connect(&application_, &QGuiApplication::screenRemoved, &context, notify, Qt::QueuedConnection);
+    QObject::connect(&application_, &QGuiApplication::primaryScreenChanged, &context, notify, Qt::QueuedConnection);
+}
+
 void QtScreen::PrepareBarWindow(QWidget&)
 {
     // No desktop hints here: the window manager treats the bar as any window.

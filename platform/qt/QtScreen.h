@@ -19,6 +19,8 @@ public:
     void PrepareBarWindow(QWidget& window) override;
     void WatchCorner(QWidget& bar, std::function<void()> touched,
                      std::function<void(const QString& howToFree)> cornerShared) override;
+    QPoint BarCorner() const override;
+    void WatchMonitors(QObject& context, std::function<void()> changed) override;
 
 protected:
     QGuiApplication& application_;

@@ -108,6 +108,9 @@ private slots:
     void startsFoldedAtTheCorner();
     void firstBuildUsesTheRestoredLists();
     void shortBarNameListIsCompleted();
+    void liesAtThePrimaryMonitorsCorner_data();
+    void liesAtThePrimaryMonitorsCorner();
+    void followsTheMonitorsWithoutARestart();
     void openWidthAndClock_data();
     void openWidthAndClock();
     void enteringThePixelOpensTheBar();
@@ -210,6 +213,45 @@ void TestToolbar::shortBarNameListIsCompleted()
     TfrmToolbar& b = StartBar();
     QCOMPARE(b.StrHolder4, (QStringList{"One", "Two", "Bar 3"}));
     QCOMPARE(b.sbBar3->toolTip(), QStringLiteral("Bar 3"));
+}
+
+void TestToolbar::liesAtThePrimaryMonitorsCorner_data()
+{
+    QTest::addColumn<QPoint>("corner");
+    QTest::newRow("primary at the origin") << QPoint(0, 0);
+    QTest::newRow("primary right of another") << QPoint(1280, 0);
+    QTest::newRow("origin on no monitor") << QPoint(0, 232);
+    QTest::newRow("primary left of the origin") << QPoint(-1920, -120);
+}
+
+void TestToolbar::liesAtThePrimaryMonitorsCorner()
+{
+    QFETCH(QPoint, corner);
+    fakes->screen.corner = corner;
+    TfrmToolbar& b = StartBar();
+    QCOMPARE(b.geometry(), QRect(corner, QSize(1, 1)));
+    b.pnlMainMouseMove();
+    QCOMPARE(b.geometry(), QRect(corner, QSize(116, 38)));
+    b.DoShrink();
+    QCOMPARE(b.geometry(), QRect(corner, QSize(1, 1)));
+}
+
+void TestToolbar::followsTheMonitorsWithoutARestart()
+{
+    TfrmToolbar& b = StartBar();
+    QVERIFY(fakes->screen.monitorsChanged);
+    // Another monitor becomes primary while the bar is folded: it moves there folded.
+    fakes->screen.corner = QPoint(1024, 0);
+    fakes->screen.monitorsChanged();
+    QCOMPARE(b.geometry(), QRect(1024, 0, 1, 1));
+    // While it is open it moves open, and keeps opening at its new place.
+    b.pnlMainMouseMove();
+    fakes->screen.corner = QPoint(0, 100);
+    fakes->screen.monitorsChanged();
+    QCOMPARE(b.geometry(), QRect(0, 100, 116, 38));
+    b.DoShrink();
+    b.pnlMainMouseMove();
+    QCOMPARE(b.geometry(), QRect(0, 100, 116, 38));
 }
 
 void TestToolbar::openWidthAndClock_data()

@@ -42,7 +42,7 @@ E2E_WM=${E2E_WM:-openbox}
 
 start_x() {
   local fd_file=$WORK/display
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" 2>"$WORK/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768x24}" -nolisten tcp 3>"$fd_file" 2>"$WORK/xvfb.log" &
   PIDS+=($!)
   local i
   for i in $(seq 300); do [ -s "$fd_file" ] && break; sleep 0.05; done
@@ -138,7 +138,7 @@ start_dovrane() {
   # may carry the same title).
   for i in $(seq 200); do
     for w in $(xdotool search --all --onlyvisible --pid "$DOVRANE_PID" --name '^Dovrane$' 2>/dev/null || true); do
-      [ "$(geometry "$w" | cut -d' ' -f1,2)" = "0 0" ] && { BAR=$w; break; }
+      [ "$(geometry "$w" | cut -d' ' -f1,2)" = "${BAR_CORNER:-0 0}" ] && { BAR=$w; break; }
     done
     [ -n "$BAR" ] && break
     sleep 0.05

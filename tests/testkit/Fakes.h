@@ -110,6 +110,10 @@ public:
     // What the bar asked to hear of the covered corner and of the desktop's own corner action.
     std::function<void()> cornerTouched;
     std::function<void(const QString&)> cornerShared;
+    QPoint corner;
+    std::function<void()> monitorsChanged;  // what the watcher of the monitors asked to be called
+    QPoint BarCorner() const override { return corner; }
+    void WatchMonitors(QObject&, std::function<void()> changed) override { monitorsChanged = std::move(changed); }
 };
 
 // All fakes together, with the Services bundle that windows take.
