@@ -23,6 +23,8 @@
 #                    otherwise it is kept from run to run, like a user's
 #   WARMUP=1         one discarded short run of each program first (disk cache)
 #   BUILD_DIR=build/bench-release   where the Release build goes
+#   DOVRANE=path     measure this dovrane instead of the one built (an earlier
+#                    build kept for a before-and-after comparison)
 #   KEEP_WORK=0      keep the temporary folder (logs, raw figures) when 1
 #
 # Quick check: RUNS=3 IDLE_SECONDS=10 bench/startup/run.sh
@@ -65,7 +67,7 @@ bash "$ROOT/scripts/install-deps.sh"
 cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >"$WORK/configure.log" \
   || { cat "$WORK/configure.log" >&2; exit 1; }
 cmake --build "$BUILD_DIR" --target dovrane bar_reference barprobe benchdesktop >&2
-DOVRANE=$BUILD_DIR/app/dovrane
+DOVRANE=${DOVRANE:-$BUILD_DIR/app/dovrane}
 REFERENCE=$BUILD_DIR/bench/startup/bar_reference
 PROBE=$BUILD_DIR/bench/startup/barprobe
 

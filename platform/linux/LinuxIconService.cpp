@@ -126,8 +126,10 @@ LinuxIconService::Places LinuxIconService::Places::Desktop()
     return places;
 }
 
-LinuxIconService::LinuxIconService(qreal devicePixelRatio, const Places& places)
+LinuxIconService::LinuxIconService(qreal devicePixelRatio, const Places& places, const QString& cacheFolder)
     : ratio_(SaneRatio(devicePixelRatio)),
+      places_(places),
+      diskCache_(cacheFolder),
       side_(qRound(kStandardIconSize * ratio_)),
       applications_(std::make_unique<DesktopApplications>(places.applicationFolders))
 {
@@ -140,7 +142,16 @@ LinuxIconService::LinuxIconService(qreal devicePixelRatio, const Places& places)
         QIcon::setThemeName(places.themeName);
 }
 
-LinuxIconService::LinuxIconService(qreal devicePixelRatio) : LinuxIconService(devicePixelRatio, Places::Desktop()) {}
+LinuxIconService::LinuxIconService(qreal devicePixelRatio)
+    : LinuxIconService(devicePixelRatio, Places::Desktop(), DefaultCacheFolder())
+{
+}
+
+QString LinuxIconService::DefaultCacheFolder()
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return cache.isEmpty() ? QString() : cache + QStringLiteral("/dovrane/icons");
+}
 
 LinuxIconService::~LinuxIconService() = default;
 
@@ -154,6 +165,16 @@ IconAnswer LinuxIconService::ExtractIcon(const QString& fileName, int index)
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists())
         return IconAnswer::None();
+    const QString key = CacheKey(u'I', path, info, index);
+    if (std::optional<IconAnswer> kept = diskCache_.Read(key))
+        return std::move(*kept);
+    IconAnswer answer = AnswerIcon(path, info, index);
+    diskCache_.Write(key, answer);
+    return answer;
+}
+
+IconAnswer LinuxIconService::AnswerIcon(const QString& path, const QFileInfo& info, int index)
+{
     FileIcons& file = Lookup(path, info);
     if (file.kind == Kind::Folder || file.kind == Kind::Other)
         return IconAnswer::NotIconFile();
@@ -165,16 +186,29 @@ IconAnswer LinuxIconService::ExtractIcon(const QString& fileName, int index)
 
 IconAnswer LinuxIconService::ExtractAssociatedIcon(const QString& fileName, int index)
 {
-    // The icon the file gives itself, else the one of its type.
-    const IconAnswer own = ExtractIcon(fileName, index);
-    if (own.kind == IconAnswer::Kind::Icon)
-        return own;
-    if (IsFallbackLibrary(fileName))
-        return IconAnswer::Of(FallbackIcon(FallbackIcons::GenericProgram));
+    if (IsFallbackLibrary(fileName)) {
+        const QImage icon = FallbackIcon(index);
+        return IconAnswer::Of(icon.isNull() ? FallbackIcon(FallbackIcons::GenericProgram) : icon);
+    }
     const QString path = Resolve(fileName);
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists())
         return IconAnswer::None();
+    const QString key = CacheKey(u'A', path, info, index);
+    if (std::optional<IconAnswer> kept = diskCache_.Read(key))
+        return std::move(*kept);
+    IconAnswer answer = AnswerAssociatedIcon(fileName, path, info, index);
+    diskCache_.Write(key, answer);
+    return answer;
+}
+
+IconAnswer LinuxIconService::AnswerAssociatedIcon(const QString& fileName, const QString& path, const QFileInfo& info,
+                                                  int index)
+{
+    // The icon the file gives itself, else the one of its type.
+    const IconAnswer own = ExtractIcon(fileName, index);
+    if (own.kind == IconAnswer::Kind::Icon)
+        return own;
     // Where no theme has the type, the program's own picture of the file's kind.
     const Kind kind = Lookup(path, info).kind;
     const int ownPicture = kind == Kind::Folder                              ? FallbackIcons::Folder
@@ -197,6 +231,53 @@ int LinuxIconService::IconCount(const QString& fileName)
 bool LinuxIconService::IsFallbackLibrary(const QString& fileName)
 {
     return fileName.compare(kFallbackLibraryName, Qt::CaseInsensitive) == 0;
+}
+
+// A file's identity and the question asked of it, with the stamp of the places
+// its picture may come from.
+QString LinuxIconService::CacheKey(QChar question, const QString& path, const QFileInfo& info, int index)
+{
+    return QString(question) + u'\n' + path + u'\n' + QString::number(info.size()) + u'\n'
+           + QString::number(info.lastModified().toMSecsSinceEpoch()) + u'\n'
+           + QString::number(info.metadataChangeTime().toMSecsSinceEpoch()) + u'\n' + QString::number(index)
+           + u'\n' + PlacesStamp();
+}
+
+// The pixel ratio, the theme, and the times of the folders and index files that
+// a picture may come from: the theme's and hicolor's folders with their index
+// and cache files, the folders of icons outside themes, the folders of desktop
+// entries and the MIME databases. Installing or removing a theme, an icon
+// package, a desktop entry or a MIME type changes it. Made again at most once
+// a second, as a bar's buttons ask for their icons together.
+const QString& LinuxIconService::PlacesStamp()
+{
+    if (placesStampAge_.isValid() && placesStampAge_.elapsed() < 1000)
+        return placesStamp_;
+    const QString themeName = QIcon::themeName();
+    QString stamp = QString::number(ratio_) + u'\n' + themeName;
+    const auto add = [&stamp](const QString& path) {
+        const QFileInfo info(path);
+        stamp += u'\n' + QString::number(info.exists() ? info.lastModified().toMSecsSinceEpoch() : -1);
+    };
+    for (const QString& folder : places_.themeSearchPaths) {
+        for (const QString& theme : {themeName, QStringLiteral("hicolor")}) {
+            if (theme.isEmpty())
+                continue;
+            const QString themeFolder = folder + u'/' + theme;
+            add(themeFolder);
+            add(themeFolder + QStringLiteral("/index.theme"));
+            add(themeFolder + QStringLiteral("/icon-theme.cache"));
+        }
+    }
+    for (const QString& folder : places_.pixmapPaths)
+        add(folder);
+    for (const QString& folder : places_.applicationFolders)
+        add(folder);
+    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        add(folder + QStringLiteral("/mime/mime.cache"));
+    placesStamp_ = stamp;
+    placesStampAge_.start();
+    return placesStamp_;
 }
 
 // A name without a folder is a program along PATH when there is one, like the

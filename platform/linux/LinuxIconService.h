@@ -11,12 +11,17 @@
 //   icon theme's icon for their type, as a file manager shows it;
 // - "pifmgr.dll" without a folder: the program's own library of standard icons.
 // Icons are the standard size times the screen's device pixel ratio, and carry
-// that ratio. Answers are kept per file and renewed when the file changes.
+// that ratio. Answers are kept per file and renewed when the file changes;
+// with a cache folder they are also kept on disk for the next start, under the
+// file's identity (path, size, times), the icon's number, the pixel ratio and
+// a stamp of the places pictures come from (theme, desktop entries, MIME types).
 
+#include "platform/IconDiskCache.h"
 #include "platform/IconService.h"
 #include "platform/PeIconReader.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
@@ -41,7 +46,9 @@ public:
     };
 
     // Sets the application's icon theme and its search paths from `places`.
-    LinuxIconService(qreal devicePixelRatio, const Places& places);
+    // Answers are kept in `cacheFolder` too unless it is empty.
+    LinuxIconService(qreal devicePixelRatio, const Places& places, const QString& cacheFolder = {});
+    // The desktop's places, with the cache in the user's cache folder.
     explicit LinuxIconService(qreal devicePixelRatio);
     ~LinuxIconService() override;
 
@@ -50,6 +57,9 @@ public:
     int IconCount(const QString& fileName) override;
 
     qreal DevicePixelRatio() const { return ratio_; }
+
+    // $XDG_CACHE_HOME/dovrane/icons
+    static QString DefaultCacheFolder();
 
 private:
     enum class Kind { Folder, PeFile, IcoFile, Image, DesktopEntry, Program, Other };
@@ -66,6 +76,10 @@ private:
     };
 
     static bool IsFallbackLibrary(const QString& fileName);
+    QString CacheKey(QChar question, const QString& path, const QFileInfo& info, int index);
+    const QString& PlacesStamp();
+    IconAnswer AnswerIcon(const QString& path, const QFileInfo& info, int index);
+    IconAnswer AnswerAssociatedIcon(const QString& fileName, const QString& path, const QFileInfo& info, int index);
     static QString Resolve(const QString& fileName);
     FileIcons& Lookup(const QString& path, const QFileInfo& info);
     FileIcons Classify(const QString& path, const QFileInfo& info);
@@ -80,6 +94,10 @@ private:
     QImage Finish(const QImage& image) const;
 
     qreal ratio_ = 1.0;
+    Places places_;
+    IconDiskCache diskCache_;
+    QString placesStamp_;
+    QElapsedTimer placesStampAge_;
     int side_ = kStandardIconSize;  // in device pixels
     QMimeDatabase mimeTypes_;
     std::unique_ptr<DesktopApplications> applications_;

@@ -4,6 +4,7 @@
 
 #include "bar/components/Errors.h"
 #include "platform/FallbackIcons.h"
+#include "platform/IconDiskCache.h"
 #include "bar/components/IconExtraction.h"
 #include "tests/icons/IconFixtures.h"
 #include "platform/linux/LinuxIconService.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <variant>
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -61,6 +63,36 @@ QByteArray DesktopEntry(const QString& exec, const QString& icon)
                           "\n[Desktop Action New]\nIcon=wrong\n")
         .arg(exec, icon)
         .toUtf8();
+}
+
+// The same answer: kind, and the picture pixel for pixel with its format and ratio.
+void CompareAnswers(const IconAnswer& actual, const IconAnswer& expected)
+{
+    QCOMPARE(actual.kind, expected.kind);
+    QCOMPARE(actual.image.format(), expected.image.format());
+    QCOMPARE(actual.image.size(), expected.image.size());
+    QCOMPARE(actual.image.devicePixelRatio(), expected.image.devicePixelRatio());
+    for (int y = 0; y < expected.image.height(); ++y)
+        QVERIFY(std::equal(actual.image.constScanLine(y), actual.image.constScanLine(y) + expected.image.width() * 4,
+                           expected.image.constScanLine(y)));
+}
+
+QStringList FilesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void SetModified(const QString& path, qint64 secondsFromNow)
+{
+    const qint64 when = QDateTime::currentSecsSinceEpoch() + secondsFromNow;
+    const struct utimbuf times{when, when};
+    QCOMPARE(::utime(QFile::encodeName(path).constData(), &times), 0);
 }
 
 int OpaquePixels(const QImage& image)
@@ -398,6 +430,179 @@ private slots:
         QFile::remove(entry);
     }
 
+    // ---- answers kept on disk for the next start ----
+
+    void cachedAnswersAreTheSame_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<qreal>("ratio");
+        const auto row = [this](const char* name, const QString& file, int index, qreal ratio = 1.0) {
+            QTest::newRow(name) << (file.startsWith(u"files/") || file.startsWith(u"bin/") ? At(file) : file) << index
+                                << ratio;
+        };
+        row("PE file, first group", QStringLiteral("files/tool.exe"), 0);
+        row("PE file, PNG group, dense screen", QStringLiteral("files/tool.exe"), 2, 2.0);
+        row("PE file, past the last group", QStringLiteral("files/tool.exe"), 3);
+        row("icon file", QStringLiteral("files/icons.ico"), 0);
+        row("PNG", QStringLiteral("files/picture.png"), 0);
+        row("SVG", QStringLiteral("files/picture.svg"), 0);
+        row("SVG, dense screen", QStringLiteral("files/picture.svg"), 0, 1.5);
+        row("desktop entry", QStringLiteral("files/launcher.desktop"), 0);
+        row("program along PATH", QStringLiteral("dovedit"), 0);
+        row("program with a theme icon", QStringLiteral("bin/dovtool"), 0);
+        row("program without icon", QStringLiteral("bin/dovplain"), 0);
+        row("text file", QStringLiteral("files/notes.txt"), 0);
+        row("folder", QStringLiteral("files/folder"), 0);
+        row("PNG that is not one", QStringLiteral("files/broken.png"), 0);
+        row("DOS program", QStringLiteral("files/dos.exe"), 0);
+        row("missing file", QStringLiteral("files/missing.exe"), 0);
+        row("named pipe", QStringLiteral("files/pipe"), 0);
+    }
+
+    // Without the cache, with it while it is filled, and from it at the next
+    // start: the same answers, and the same error for a button.
+    void cachedAnswersAreTheSame()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, index);
+        QFETCH(qreal, ratio);
+        QTemporaryDir cache;
+        LinuxIconService plain(ratio, TestPlaces());
+        const IconAnswer icon = plain.ExtractIcon(file, index);
+        const IconAnswer associated = plain.ExtractAssociatedIcon(file, index);
+        for (int start = 0; start < 2; ++start) {
+            LinuxIconService cached(ratio, TestPlaces(), cache.path());
+            CompareAnswers(cached.ExtractIcon(file, index), icon);
+            CompareAnswers(cached.ExtractAssociatedIcon(file, index), associated);
+        }
+        // Answers of nothing are not kept: they are made again each time.
+        const qsizetype kept = (icon.kind != IconAnswer::Kind::None) + (associated.kind != IconAnswer::Kind::None);
+        QCOMPARE(FilesIn(cache.path()).size(), kept);
+
+        const auto outcome = [&](IIconService& icons) -> std::variant<QString, std::optional<QImage>> {
+            try {
+                return ExtractFileIcon(icons, file, index);
+            } catch (const EDovraneError& error) {
+                return error.Message();
+            }
+        };
+        LinuxIconService fromCache(ratio, TestPlaces(), cache.path());
+        QCOMPARE(outcome(fromCache), outcome(plain));
+    }
+
+    // A start answers from the cache while the theme's folder, index and cache
+    // files stay as they were: the theme's own files are not read. Installing
+    // or removing icons changes one of those, and the next answer is made anew.
+    void themeChangesMakeNewPictures()
+    {
+        QTemporaryDir cache;
+        const QString theme = At(QStringLiteral("icons/dovtest"));
+        const QString icon = theme + QStringLiteral("/32x32/apps/dovtool.png");
+        const QString program = At(QStringLiteral("bin/dovtool"));
+        QCOMPARE(Centre(LinuxIconService(1.0, TestPlaces(), cache.path()).ExtractIcon(program, 0).image), kToolGreen);
+
+        // Another theme: its own picture.
+        Write(At(QStringLiteral("icons/dovother/index.theme")),
+              "[Icon Theme]\nName=dovother\nDirectories=32x32/apps\n\n[32x32/apps]\nSize=32\nType=Fixed\n");
+        WritePng(At(QStringLiteral("icons/dovother/32x32/apps/dovtool.png")), kPictureMagenta);
+        LinuxIconService::Places other = TestPlaces();
+        other.themeName = QStringLiteral("dovother");
+        QCOMPARE(Centre(LinuxIconService(1.0, other, cache.path()).ExtractIcon(program, 0).image), kPictureMagenta);
+
+        QVERIFY(QFile::rename(icon, icon + QStringLiteral(".away")));
+        QCOMPARE(Centre(LinuxIconService(1.0, TestPlaces(), cache.path()).ExtractIcon(program, 0).image), kToolGreen);
+        SetModified(theme + QStringLiteral("/index.theme"), 10);
+        QCOMPARE(LinuxIconService(1.0, TestPlaces(), cache.path()).ExtractIcon(program, 0).kind, IconAnswer::Kind::None);
+
+        QVERIFY(QFile::rename(icon + QStringLiteral(".away"), icon));
+        SetModified(theme + QStringLiteral("/index.theme"), 20);
+        QCOMPARE(Centre(LinuxIconService(1.0, TestPlaces(), cache.path()).ExtractIcon(program, 0).image), kToolGreen);
+    }
+
+    void changedFileGetsItsNewPictureFromTheCache()
+    {
+        QTemporaryDir cache;
+        const QString file = At(QStringLiteral("files/changing-cached.png"));
+        WritePng(file, kToolGreen);
+        QCOMPARE(Centre(LinuxIconService(1.0, TestPlaces(), cache.path()).ExtractIcon(file, 0).image), kToolGreen);
+        WritePng(file, kEditorRed);
+        SetModified(file, 5);
+        QCOMPARE(Centre(LinuxIconService(1.0, TestPlaces(), cache.path()).ExtractIcon(file, 0).image), kEditorRed);
+        // Another icon number is another picture.
+        const QString library = At(QStringLiteral("files/tool.exe"));
+        LinuxIconService icons(1.0, TestPlaces(), cache.path());
+        QCOMPARE(Centre(icons.ExtractIcon(library, 0).image), kPeRed);
+        QCOMPARE(Centre(LinuxIconService(1.0, TestPlaces(), cache.path()).ExtractIcon(library, 1).image), kPeGreen);
+    }
+
+    void damagedOrForeignCacheFilesAreIgnoredAndReplaced_data()
+    {
+        QTest::addColumn<int>("damage");
+        QTest::newRow("cut short") << 0;
+        QTest::newRow("one byte of the picture changed") << 1;
+        QTest::newRow("empty") << 2;
+        QTest::newRow("another program's file") << 3;
+        QTest::newRow("another answer's file under this name") << 4;
+    }
+
+    void damagedOrForeignCacheFilesAreIgnoredAndReplaced()
+    {
+        QFETCH(int, damage);
+        QTemporaryDir cache;
+        const QString library = At(QStringLiteral("files/tool.exe"));
+        const IconAnswer expected = LinuxIconService(1.0, TestPlaces()).ExtractIcon(library, 0);
+        LinuxIconService(1.0, TestPlaces(), cache.path()).ExtractIcon(library, 0);
+        QCOMPARE(FilesIn(cache.path()).size(), 1);
+        const QString entry = cache.filePath(FilesIn(cache.path()).first());
+        const QByteArray good = Contents(entry);
+
+        QByteArray bad = good;
+        switch (damage) {
+        case 0: bad.chop(100); break;
+        case 1: bad[bad.size() / 2] = char(bad[bad.size() / 2] ^ 0x40); break;
+        case 2: bad.clear(); break;
+        case 3: bad = QByteArray(good.size(), 'x'); break;
+        case 4: {
+            QTemporaryDir elsewhere;
+            LinuxIconService(1.0, TestPlaces(), elsewhere.path()).ExtractIcon(library, 1);
+            bad = Contents(elsewhere.filePath(FilesIn(elsewhere.path()).first()));
+            QVERIFY(!bad.isEmpty());
+            break;
+        }
+        }
+        Write(entry, bad);
+        CompareAnswers(LinuxIconService(1.0, TestPlaces(), cache.path()).ExtractIcon(library, 0), expected);
+        QCOMPARE(Contents(entry), good);
+    }
+
+    void unwritableCacheStillAnswers()
+    {
+        // The cache folder cannot be made: a file stands where it would be.
+        const QString blocked = At(QStringLiteral("files/notes.txt")) + QStringLiteral("/cache");
+        LinuxIconService icons(1.0, TestPlaces(), blocked);
+        QCOMPARE(Centre(icons.ExtractIcon(At(QStringLiteral("files/tool.exe")), 0).image), kPeRed);
+        QCOMPARE(Centre(icons.ExtractAssociatedIcon(At(QStringLiteral("files/notes.txt")), 0).image), kTextBlue);
+    }
+
+    void cacheStaysWithinItsBound()
+    {
+        QTemporaryDir cache;
+        constexpr qint64 bound = 64 * 1024;
+        IconDiskCache disk(cache.path(), bound);
+        QImage picture(32, 32, QImage::Format_ARGB32);
+        picture.fill(kPeRed);
+        for (int i = 0; i < 100; ++i)
+            disk.Write(QStringLiteral("answer %1").arg(i), IconAnswer::Of(picture));
+        qint64 total = 0;
+        for (const QString& name : FilesIn(cache.path()))
+            total += QFileInfo(cache.filePath(name)).size();
+        QVERIFY2(total <= bound, qPrintable(QString::number(total)));
+        QVERIFY(total > bound / 2);
+        // The last written is kept; the first went.
+        QVERIFY(disk.Read(QStringLiteral("answer 99")).has_value());
+        QVERIFY(!disk.Read(QStringLiteral("answer 0")).has_value());
+    }
 };
 
 QTEST_MAIN(LinuxIconServiceTest)

@@ -1,0 +1,157 @@
+#include "platform/IconDiskCache.h"
+
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QSaveFile>
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr char kMagic[4] = {'D', 'V', 'I', 'C'};
+constexpr quint32 kVersion = 1;
+constexpr int kMaxSide = 1024;                   // larger than any icon the service makes
+constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;  // never read more than this
+const QString kSuffix = QStringLiteral(".icon");
+
+enum : quint8 { kIconRecord = 1, kNotIconFileRecord = 2 };
+
+quint64 Checksum(const char* data, qsizetype size)
+{
+    quint64 hash = 1469598103934665603ULL;  // FNV-1a, 64 bits
+    for (qsizetype i = 0; i < size; ++i)
+        hash = (hash ^ static_cast<uchar>(data[i])) * 1099511628211ULL;
+    return hash;
+}
+
+}  // namespace
+
+IconDiskCache::IconDiskCache(QString folder, qint64 maxBytes) : folder_(std::move(folder)), maxBytes_(maxBytes) {}
+
+QString IconDiskCache::FileFor(const QString& key) const
+{
+    const QByteArray hash = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex();
+    return folder_ + u'/' + QString::fromLatin1(hash) + kSuffix;
+}
+
+std::optional<IconAnswer> IconDiskCache::Read(const QString& key) const
+{
+    if (folder_.isEmpty())
+        return std::nullopt;
+    QFile file(FileFor(key));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes || file.size() < 8)
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    const qsizetype body = bytes.size() - 8;
+    quint64 stored = 0;
+    std::memcpy(&stored, bytes.constData() + body, sizeof stored);
+    if (stored != Checksum(bytes.constData(), body))
+        return std::nullopt;
+
+    QDataStream in(bytes.left(body));
+    char magic[4] = {};
+    quint32 version = 0;
+    QByteArray storedKey;
+    quint8 record = 0;
+    if (in.readRawData(magic, 4) != 4 || std::memcmp(magic, kMagic, 4) != 0)
+        return std::nullopt;
+    in >> version >> storedKey >> record;
+    if (in.status() != QDataStream::Ok || version != kVersion || storedKey != key.toUtf8())
+        return std::nullopt;
+    if (record == kNotIconFileRecord)
+        return in.atEnd() ? std::optional(IconAnswer::NotIconFile()) : std::nullopt;
+    if (record != kIconRecord)
+        return std::nullopt;
+
+    quint32 format = 0;
+    qint32 width = 0, height = 0;
+    double ratio = 0;
+    in >> format >> width >> height >> ratio;
+    if (in.status() != QDataStream::Ok || format != QImage::Format_ARGB32 || width <= 0 || height <= 0
+        || width > kMaxSide || height > kMaxSide || !(ratio >= 1.0 && ratio <= 8.0))
+        return std::nullopt;
+    QImage image(width, height, QImage::Format_ARGB32);
+    const int rowBytes = width * 4;
+    for (int y = 0; y < height; ++y) {
+        if (in.readRawData(reinterpret_cast<char*>(image.scanLine(y)), rowBytes) != rowBytes)
+            return std::nullopt;
+    }
+    if (!in.atEnd())
+        return std::nullopt;
+    image.setDevicePixelRatio(ratio);
+    return IconAnswer::Of(std::move(image));
+}
+
+void IconDiskCache::Write(const QString& key, const IconAnswer& answer)
+{
+    if (folder_.isEmpty())
+        return;
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.writeRawData(kMagic, 4);
+    out << kVersion << key.toUtf8();
+    switch (answer.kind) {
+    case IconAnswer::Kind::NotIconFile:
+        out << quint8(kNotIconFileRecord);
+        break;
+    case IconAnswer::Kind::Icon: {
+        const QImage& image = answer.image;
+        // Only what reads back exactly as it was handed out.
+        if (image.isNull() || image.format() != QImage::Format_ARGB32 || image.width() > kMaxSide
+            || image.height() > kMaxSide)
+            return;
+        out << quint8(kIconRecord) << quint32(image.format()) << qint32(image.width()) << qint32(image.height())
+            << double(image.devicePixelRatio());
+        for (int y = 0; y < image.height(); ++y)
+            out.writeRawData(reinterpret_cast<const char*>(image.constScanLine(y)), image.width() * 4);
+        break;
+    }
+    case IconAnswer::Kind::None:
+        return;
+    }
+    const quint64 checksum = Checksum(bytes.constData(), bytes.size());
+    bytes.append(reinterpret_cast<const char*>(&checksum), sizeof checksum);
+
+    if (!QDir().mkpath(folder_))
+        return;
+    QSaveFile file(FileFor(key));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return;
+    if (knownBytes_ >= 0)
+        knownBytes_ += bytes.size();
+    TrimIfTooLarge();
+}
+
+void IconDiskCache::TrimIfTooLarge()
+{
+    struct Entry {
+        QString path;
+        QDateTime written;
+        qint64 size;
+    };
+    if (knownBytes_ >= 0 && knownBytes_ <= maxBytes_)
+        return;
+    QList<Entry> entries;
+    qint64 total = 0;
+    QDirIterator it(folder_, {QStringLiteral("*") + kSuffix}, QDir::Files);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        entries.append({info.filePath(), info.lastModified(), info.size()});
+        total += info.size();
+    }
+    if (total > maxBytes_) {
+        std::sort(entries.begin(), entries.end(),
+                  [](const Entry& a, const Entry& b) { return a.written < b.written; });
+        for (const Entry& entry : entries) {
+            if (total <= maxBytes_ * 3 / 4)
+                break;
+            if (QFile::remove(entry.path))
+                total -= entry.size;
+        }
+    }
+    knownBytes_ = total;
+}
