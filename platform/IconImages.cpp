@@ -30,7 +30,10 @@ QImage DecodePng(QByteArrayView data)
     QByteArray bytes = QByteArray::fromRawData(data.data(), data.size());
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
+    // Qt's own PNG reader alone: QImageReader loads every image plugin to ask
+    // it about the data, even when the format is named, unless told not to.
     QImageReader reader(&buffer, "png");
+    reader.setAutoDetectImageFormat(false);
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > kMaxIconImageSide || size.height() > kMaxIconImageSide)
         return {};
