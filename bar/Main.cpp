@@ -91,7 +91,7 @@ TfrmToolbar::TfrmToolbar(const Services& services, BarCommands commands, QWidget
     CreateTrayIcon();
 
     Timer1.setInterval(kTimerPeriodMs);
-    connect(&Timer1, &QTimer::timeout, this, [this] { Guarded([this] { Timer1Timer(); }); });
+    ConnectGuarded(&Timer1, &QTimer::timeout, this, services_.dialogs, [this] { Timer1Timer(); });
     Timer1.start();
 
     services_.screen.PrepareBarWindow(*this);
@@ -130,7 +130,7 @@ void TfrmToolbar::CreateControls()
     pnlMain->setAutoFillBackground(true);
     pnlMain->setBackgroundRole(QPalette::Button);
     pnlMain->setGeometry(rect());
-    connect(pnlMain, &TPanel::mouseMoved, this, [this] { Guarded([this] { pnlMainMouseMove(); }); });
+    ConnectGuarded(pnlMain, &TPanel::mouseMoved, this, services_.dialogs, [this] { pnlMainMouseMove(); });
 
     sbMenu = new TSpeedButton(pnlMain);
     sbMenu->Tag = -1;
@@ -141,7 +141,7 @@ void TfrmToolbar::CreateControls()
     sbMenu->setToolTipDuration(kTooltipMs);
     sbMenu->setGlyphDrawing(ToolsGlyph);
     sbMenu->setDropDownMenu(pmnuCustomize);
-    connect(sbMenu, &TSpeedButton::mouseMoved, this, [this] { Guarded([this] { pnlMainMouseMove(); }); });
+    ConnectGuarded(sbMenu, &TSpeedButton::mouseMoved, this, services_.dialogs, [this] { pnlMainMouseMove(); });
 
     const int selectorLeft[3] = {3, 16, 29};
     TSpeedButton** selectors[3] = {&sbBar1, &sbBar2, &sbBar3};
@@ -153,7 +153,7 @@ void TfrmToolbar::CreateControls()
         selector->setGroupIndex(1);
         selector->setToolTip(kDesignedBarNames[i]);
         selector->setToolTipDuration(kTooltipMs);
-        connect(selector, &TSpeedButton::clicked, this, [this, selector] { Guarded([this, selector] { sbBar1Click(selector); }); });
+        ConnectGuarded(selector, &TSpeedButton::clicked, this, services_.dialogs, [this, selector] { sbBar1Click(selector); });
         *selectors[i] = selector;
     }
     sbBar1->setChecked(true);
@@ -161,7 +161,7 @@ void TfrmToolbar::CreateControls()
     RxClock1 = new TRxClock(pnlMain);
     RxClock1->setObjectName(QStringLiteral("RxClock1"));
     RxClock1->setGeometry(kFixedWidth - 66, 2, 64, 32);
-    connect(RxClock1, &TRxClock::mouseMoved, this, [this] { Guarded([this] { pnlMainMouseMove(); }); });
+    ConnectGuarded(RxClock1, &TRxClock::mouseMoved, this, services_.dialogs, [this] { pnlMainMouseMove(); });
 
     dropMark_ = new QFrame(pnlMain);
     dropMark_->setObjectName(QStringLiteral("dropMark"));
@@ -175,7 +175,7 @@ void TfrmToolbar::CreateControls()
     sbTest->Tag = 0;
     sbTest->setGeometry(kFirstButtonLeft, 2, 34, 34);
     sbTest->setFlat(true);
-    connect(sbTest, &TSpeedButton::clicked, this, [this, sbTest] { Guarded([this, sbTest] { RunButtonApp(sbTest); }); });
+    ConnectGuarded(sbTest, &TSpeedButton::clicked, this, services_.dialogs, [this, sbTest] { RunButtonApp(sbTest); });
 }
 
 void TfrmToolbar::CreateMenu()
@@ -185,7 +185,7 @@ void TfrmToolbar::CreateMenu()
     auto add = [this](const QString& caption, const char* name, void (TfrmToolbar::*handler)()) {
         QAction* action = pmnuCustomize->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
-        connect(action, &QAction::triggered, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+        ConnectGuarded(action, &QAction::triggered, this, services_.dialogs, [this, handler] { (this->*handler)(); });
         return action;
     };
     miCustomize = add(QStringLiteral("&Customize..."), "miCustomize", &TfrmToolbar::miCustomizeClick);
@@ -215,12 +215,13 @@ void TfrmToolbar::CreateTrayIcon()
 void TfrmToolbar::WatchApplication(QGuiApplication& application)
 {
     // Queued: the program hears of the switch after it has happened.
-    connect(&application, &QGuiApplication::applicationStateChanged, this,
-            [this](Qt::ApplicationState state) {
-                if (state != Qt::ApplicationActive)
-                    Guarded([this] { AppEvents1Deactivate(); });
-            },
-            Qt::QueuedConnection);
+    ConnectGuarded(
+        &application, &QGuiApplication::applicationStateChanged, this, services_.dialogs,
+        [this](Qt::ApplicationState state) {
+            if (state != Qt::ApplicationActive)
+                AppEvents1Deactivate();
+        },
+        Qt::QueuedConnection);
 }
 
 const QStringList& TfrmToolbar::CurrentList() const
@@ -256,7 +257,7 @@ void TfrmToolbar::showEvent(QShowEvent* event)
         return;
     shown_ = true;
     FormStorage1.Restore();
-    Guarded([this] { FormShow(); });
+    RunHandler(services_.dialogs, [this] { FormShow(); });
 }
 
 void TfrmToolbar::FormShow()
@@ -320,10 +321,10 @@ void TfrmToolbar::DoCreateButton(int index)
 
     button->setToolTip(fields[Title]);
     button->setToolTipDuration(kTooltipMs);
-    connect(button, &TSpeedButton::clicked, this, [this, button] { Guarded([this, button] { RunButtonApp(button); }); });
-    connect(button, &TSpeedButton::mouseMoved, this, [this] { Guarded([this] { pnlMainMouseMove(); }); });
+    ConnectGuarded(button, &TSpeedButton::clicked, this, services_.dialogs, [this, button] { RunButtonApp(button); });
+    ConnectGuarded(button, &TSpeedButton::mouseMoved, this, services_.dialogs, [this] { pnlMainMouseMove(); });
     button->setDragEnabled(true);
-    connect(button, &TSpeedButton::dragStarted, this, [this, button] { Guarded([this, button] { DoDragButton(button); }); });
+    ConnectGuarded(button, &TSpeedButton::dragStarted, this, services_.dialogs, [this, button] { DoDragButton(button); });
     button->show();
     ++ButtonCount;
 }
@@ -450,7 +451,7 @@ void TfrmToolbar::DoOpenWithKeyboard()
 void TfrmToolbar::keyPressEvent(QKeyEvent* event)
 {
     bool handled = false;
-    Guarded([this, event, &handled] { handled = DoKey(*event); });
+    RunHandler(services_.dialogs, [this, event, &handled] { handled = DoKey(*event); });
     if (!handled)
         QWidget::keyPressEvent(event);
 }

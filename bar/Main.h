@@ -154,7 +154,7 @@ private:
     void DoEndDragOver();
     void ShowFocusMark();
     bool DoKey(const QKeyEvent& event);
-    // Runs a handler the way every handler of the window runs: errors shown.
+    // Runs a handler through RunHandler: errors shown.
     template <class Handler> void Guarded(Handler&& handler);
 
     const Services& services_;

@@ -2,7 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "bar/components/ErrorDisplay.h"
-#include "dialogs/FormParts.h"
+#include "bar/components/FormLook.h"
 #include "platform/Services.h"
 
 #include <QLabel>
@@ -28,7 +28,7 @@ TfrmSetBarNames::TfrmSetBarNames(const Services& services) : services_(services)
     setTabOrder(editBar1, editBar2);
     setTabOrder(editBar2, editBar3);
 
-    connect(btnOK, &QPushButton::clicked, this, [this] { RunHandler(services_.dialogs, [this] { btnOKClick(); }); });
+    ConnectGuarded(btnOK, &QPushButton::clicked, this, services_.dialogs, [this] { btnOKClick(); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -3,7 +3,7 @@
 #include "platform/Dialogs.h"
 #include "bar/components/BuiltInPictures.h"
 #include "bar/components/ErrorDisplay.h"
-#include "dialogs/FormParts.h"
+#include "bar/components/FormLook.h"
 #include "dialogs/ProgramSpecs.h"
 #include "platform/Services.h"
 #include "bar/components/SpeedButton.h"
@@ -82,22 +82,16 @@ TfrmCustomize::TfrmCustomize(const Services& services) : services_(services)
     setTabOrder(btnEdit, btnDelete);
     setTabOrder(btnDelete, lbTitles);
 
-    connect(lbTitles, &QListWidget::itemSelectionChanged, this, [this] { Guarded([this] { lbTitlesClick(); }); });
-    connect(lbTitles, &QListWidget::itemClicked, this, [this] { Guarded([this] { lbTitlesClick(); }); });
-    connect(lbTitles, &QListWidget::itemDoubleClicked, this, [this] { Guarded([this] { lbTitlesDblClick(); }); });
-    connect(sbUp, &TSpeedButton::clicked, this, [this] { Guarded([this] { sbUpClick(); }); });
-    connect(sbDown, &TSpeedButton::clicked, this, [this] { Guarded([this] { sbDownClick(); }); });
-    connect(btnAdd, &QPushButton::clicked, this, [this] { Guarded([this] { btnAddClick(); }); });
-    connect(btnEdit, &QPushButton::clicked, this, [this] { Guarded([this] { btnEditClick(); }); });
-    connect(btnDelete, &QPushButton::clicked, this, [this] { Guarded([this] { btnDeleteClick(); }); });
+    ConnectGuarded(lbTitles, &QListWidget::itemSelectionChanged, this, services_.dialogs, [this] { lbTitlesClick(); });
+    ConnectGuarded(lbTitles, &QListWidget::itemClicked, this, services_.dialogs, [this] { lbTitlesClick(); });
+    ConnectGuarded(lbTitles, &QListWidget::itemDoubleClicked, this, services_.dialogs, [this] { lbTitlesDblClick(); });
+    ConnectGuarded(sbUp, &TSpeedButton::clicked, this, services_.dialogs, [this] { sbUpClick(); });
+    ConnectGuarded(sbDown, &TSpeedButton::clicked, this, services_.dialogs, [this] { sbDownClick(); });
+    ConnectGuarded(btnAdd, &QPushButton::clicked, this, services_.dialogs, [this] { btnAddClick(); });
+    ConnectGuarded(btnEdit, &QPushButton::clicked, this, services_.dialogs, [this] { btnEditClick(); });
+    ConnectGuarded(btnDelete, &QPushButton::clicked, this, services_.dialogs, [this] { btnDeleteClick(); });
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-template <class Handler>
-void TfrmCustomize::Guarded(Handler handler)
-{
-    RunHandler(services_.dialogs, handler);
 }
 
 void TfrmCustomize::LoadList(const QStringList& list)

@@ -49,7 +49,6 @@ public:
 private:
     void SelectLine(int index);  // -1: none
     void MoveLine(int from, int to);
-    template <class Handler> void Guarded(Handler handler);
 
     const Services& services_;
 };

@@ -3,7 +3,7 @@
 #include "platform/DesktopEntries.h"
 #include "platform/Dialogs.h"
 #include "bar/components/ErrorDisplay.h"
-#include "dialogs/FormParts.h"
+#include "bar/components/FormLook.h"
 #include "bar/components/IconExtraction.h"
 #include "platform/IconService.h"
 #include "dialogs/SelectIcon.h"
@@ -123,10 +123,10 @@ TfrmProgramSpecs::TfrmProgramSpecs(const Services& services) : services_(service
     setTabOrder(btnOK, btnCancel);
     setTabOrder(btnCancel, btnChange);
 
-    connect(editCmd, &TComboEdit::exited, this, [this] { Guarded([this] { editCmdExit(); }); });
-    connect(editCmd, &TComboEdit::buttonClicked, this, [this] { Guarded([this] { editCmdButtonClick(); }); });
-    connect(btnChange, &QPushButton::clicked, this, [this] { Guarded([this] { btnChangeClick(); }); });
-    connect(btnOK, &QPushButton::clicked, this, [this] { Guarded([this] { btnOKClick(); }); });
+    ConnectGuarded(editCmd, &TComboEdit::exited, this, services_.dialogs, [this] { editCmdExit(); });
+    ConnectGuarded(editCmd, &TComboEdit::buttonClicked, this, services_.dialogs, [this] { editCmdButtonClick(); });
+    ConnectGuarded(btnChange, &QPushButton::clicked, this, services_.dialogs, [this] { btnChangeClick(); });
+    ConnectGuarded(btnOK, &QPushButton::clicked, this, services_.dialogs, [this] { btnOKClick(); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -134,12 +134,6 @@ TfrmProgramSpecs::~TfrmProgramSpecs()
 {
     // The field may lose the focus while the window's children are destroyed.
     disconnect(editCmd, nullptr, this, nullptr);
-}
-
-template <class Handler>
-void TfrmProgramSpecs::Guarded(Handler handler)
-{
-    RunHandler(services_.dialogs, handler);
 }
 
 void TfrmProgramSpecs::SetFields(const DefinitionFields& fields)

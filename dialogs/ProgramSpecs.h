@@ -78,7 +78,6 @@ private:
     QString IconSource() const;
     int IconNumber() const;
     void UseFallbackIconWhenEmpty(QString& source);
-    template <class Handler> void Guarded(Handler handler);
 
     const Services& services_;
     QString openInitialDir_;

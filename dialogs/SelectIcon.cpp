@@ -2,7 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "bar/components/ErrorDisplay.h"
-#include "dialogs/FormParts.h"
+#include "bar/components/FormLook.h"
 #include "bar/I2BConvert.h"
 #include "bar/components/IconExtraction.h"
 #include "platform/Services.h"
@@ -51,8 +51,7 @@ TfrmSelectIcon::TfrmSelectIcon(const Services& services) : services_(services)
 
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnBrowse, &QPushButton::clicked, this,
-            [this] { RunHandler(services_.dialogs, [this] { btnBrowseClick(); }); });
+    ConnectGuarded(btnBrowse, &QPushButton::clicked, this, services_.dialogs, [this] { btnBrowseClick(); });
 }
 
 int TfrmSelectIcon::GetTotalIcons(const QString& fileName) const

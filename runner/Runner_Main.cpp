@@ -38,14 +38,6 @@ bool EqualFoldingAsciiCase(const QString& a, const QString& b)
     return true;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, int left)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(left, 48, 75, 25);
-    return button;
-}
-
 }  // namespace
 
 bool FileExistsOnDisk(const QString& name)
@@ -84,10 +76,10 @@ TfrmRunner::TfrmRunner(const Services& services, QWidget* parent)
     // and take the first Enter for itself.
     comboFileName->setCompleter(nullptr);
 
-    btnOK = MakeButton(this, "btnOK", QStringLiteral("OK"), 152);
+    btnOK = MakeButton(this, "btnOK", QStringLiteral("OK"), {152, 48, 75, 25});
     btnOK->setDefault(true);
-    btnCancel = MakeButton(this, "btnCancel", QStringLiteral("Cancel"), 232);
-    btnBrowse = MakeButton(this, "btnBrowse", QStringLiteral("Browse..."), 312);
+    btnCancel = MakeButton(this, "btnCancel", QStringLiteral("Cancel"), {232, 48, 75, 25});
+    btnBrowse = MakeButton(this, "btnBrowse", QStringLiteral("Browse..."), {312, 48, 75, 25});
 
     setTabOrder(btnOK, btnCancel);
     setTabOrder(btnCancel, btnBrowse);
@@ -105,8 +97,8 @@ TfrmRunner::TfrmRunner(const Services& services, QWidget* parent)
         if (result() != QDialog::Rejected)
             done(result());
     });
-    connect(btnCancel, &QPushButton::clicked, this, [this] { RunHandler(services_.dialogs, [this] { btnCancelClick(); }); });
-    connect(btnBrowse, &QPushButton::clicked, this, [this] { RunHandler(services_.dialogs, [this] { btnBrowseClick(); }); });
+    ConnectGuarded(btnCancel, &QPushButton::clicked, this, services_.dialogs, [this] { btnCancelClick(); });
+    ConnectGuarded(btnBrowse, &QPushButton::clicked, this, services_.dialogs, [this] { btnBrowseClick(); });
 }
 
 TfrmRunner::~TfrmRunner()

@@ -19,16 +19,6 @@ namespace {
 
 const QString kArial = QStringLiteral("Arial");
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, const QRect& geometry)
-{
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setGeometry(geometry);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    return label;
-}
-
 }  // namespace
 
 QColor TitleColour(const QPalette& palette)
@@ -88,9 +78,10 @@ TfrmHelpAbout::TfrmHelpAbout(const Services& services, QWidget* parent)
     RzLabel1->setGeometry(90, 12, 121, 25);
     RzLabel1->setFont(FormFont(kArial, 21));
 
-    Label1 = MakeLabel(this, "Label1", QStringLiteral("Version " DOVRANE_VERSION), {80, 40, 89, 14});
+    Label1 = MakeLabel(this, "Label1", QStringLiteral("Version " DOVRANE_VERSION), {80, 40, 89, 14}, Qt::AlignHCenter);
     Label2 = MakeLabel(this, "Label2",
-                       QStringLiteral("Dovrane contributors\nA program launcher\nFree software"), {48, 64, 153, 49});
+                       QStringLiteral("Dovrane contributors\nA program launcher\nFree software"), {48, 64, 153, 49},
+                       Qt::AlignHCenter);
     Label2->setWordWrap(true);
 
     Label3 = new TLinkLabel(QString::fromUtf8(kDovraneHomePage), this);
@@ -111,7 +102,7 @@ TfrmHelpAbout::TfrmHelpAbout(const Services& services, QWidget* parent)
     btnOK->setDefault(true);
 
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Label3, &TLinkLabel::clicked, this, [this] { RunHandler(services_.dialogs, [this] { Label3Click(); }); });
+    ConnectGuarded(Label3, &TLinkLabel::clicked, this, services_.dialogs, [this] { Label3Click(); });
 }
 
 void TfrmHelpAbout::ShowLinkInLinkColour()

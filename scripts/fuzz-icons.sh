@@ -23,7 +23,7 @@ clang++-14 -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sani
   -I"$root" "${qt_flags[@]}" "${reader_sources[@]}" "$root/tests/icons/fuzz/IconReaderFuzzer.cpp" \
   "${qt_libs[@]}" -o "$work/icon-reader-fuzzer"
 clang++-14 -std=c++20 -O1 -fPIC -I"$root" "${qt_flags[@]}" \
-  "$root/tests/icons/IconFixtures.cpp" "$root/tests/icons/fuzz/WriteSeeds.cpp" "${qt_libs[@]}" -o "$work/write-seeds"
+  "$root/tests/testkit/IconFixtures.cpp" "$root/tests/icons/fuzz/WriteSeeds.cpp" "${qt_libs[@]}" -o "$work/write-seeds"
 "$work/write-seeds" "$work/corpus"
 
 # Inputs up to 64 KB reach every table; no input of that size justifies more

@@ -5,6 +5,7 @@
 
 #include "bar/components/Errors.h"
 
+#include <QObject>
 #include <QString>
 #include <exception>
 #include <utility>
@@ -32,4 +33,25 @@ bool RunHandler(IDialogs& dialogs, Handler&& handler)
         ShowApplicationError(dialogs, QString::fromUtf8(error.what()));
     }
     return false;
+}
+
+// The slot that runs `handler` through RunHandler with the handler's own
+// parameters (Qt passes it as many of the signal's arguments as it takes).
+template <class Handler, class Result, class... Parameters>
+auto GuardedSlot(IDialogs& dialogs, Handler handler, Result (Handler::*)(Parameters...) const)
+{
+    return [&dialogs, handler = std::move(handler)](Parameters... arguments) {
+        RunHandler(dialogs, [&] { handler(std::forward<Parameters>(arguments)...); });
+    };
+}
+
+// Connects `signal` of `sender` to `handler`, run through RunHandler, for as
+// long as `context` lives: the way every window connects its event handlers.
+// The handler is a lambda that takes the first arguments of the signal, or none.
+template <class Sender, class Signal, class Handler>
+QMetaObject::Connection ConnectGuarded(Sender* sender, Signal signal, const QObject* context, IDialogs& dialogs,
+                                       Handler handler, Qt::ConnectionType type = Qt::AutoConnection)
+{
+    return QObject::connect(sender, signal, context, GuardedSlot(dialogs, std::move(handler), &Handler::operator()),
+                            type);
 }

@@ -1,5 +1,7 @@
 #include "bar/components/FormStorage.h"
 
+#include "bar/components/IntegerText.h"
+
 #include "bar/components/ErrorDisplay.h"
 #include "platform/IniDocument.h"
 #include "platform/ProfileFile.h"
@@ -72,45 +74,6 @@ int ItemIndexOf(const QString& key)
     return ok ? index : -1;
 }
 
-std::optional<int> ParseHex(QStringView digits)
-{
-    if (digits.isEmpty())
-        return std::nullopt;
-    std::uint64_t value = 0;
-    for (QChar c : digits) {
-        const int digit = QStringLiteral("0123456789abcdef").indexOf(c.toLower());
-        if (digit < 0 || c.unicode() > 0x7f)
-            return std::nullopt;
-        value = value * 16 + std::uint64_t(digit);
-        if (value > 0xFFFFFFFFull)
-            return std::nullopt;
-    }
-    return int(std::uint32_t(value));  // 32 bits, as written by a two's complement machine
-}
-
-std::optional<int> ParseDecimal(QStringView text)
-{
-    bool negative = false;
-    if (!text.isEmpty() && (text.front() == u'+' || text.front() == u'-')) {
-        negative = text.front() == u'-';
-        text = text.mid(1);
-    }
-    if (text.isEmpty())
-        return std::nullopt;
-    std::int64_t value = 0;
-    for (QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        value = value * 10 + (c.unicode() - u'0');
-        if (value > std::int64_t(INT32_MAX) + 1)
-            return std::nullopt;
-    }
-    value = negative ? -value : value;
-    if (value > INT32_MAX)
-        return std::nullopt;
-    return int(value);
-}
-
 int ReadInteger(const IniDocument& doc, const QString& section, const QString& key, int defaultValue,
                 bool hexAfter0x)
 {
@@ -153,11 +116,9 @@ TFormStorage::TFormStorage(const Services& services, QWidget& window, QString in
 std::optional<int> TFormStorage::ParseInteger(const QString& text, bool hexAfter0x)
 {
     const QStringView trimmed = QStringView(text).trimmed();
-    if (trimmed.startsWith(u'$'))
-        return ParseHex(trimmed.mid(1));
     if (hexAfter0x && trimmed.size() > 2 && trimmed.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
-        return ParseHex(trimmed.mid(2));
-    return ParseDecimal(trimmed);
+        return ReadHexDigits(trimmed.mid(2));
+    return ReadIntegerText(trimmed);
 }
 
 QString TFormStorage::ListSection(const StoredList& stored) const

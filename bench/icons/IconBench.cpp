@@ -8,7 +8,7 @@
 
 #include "bar/I2BConvert.h"
 #include "bar/components/IconExtraction.h"
-#include "tests/icons/IconFixtures.h"
+#include "tests/testkit/IconFixtures.h"
 #include "platform/linux/LinuxIconService.h"
 
 #include <QCommandLineParser>

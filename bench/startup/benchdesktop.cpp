@@ -12,7 +12,7 @@
 // desktop entries and a user's hicolor icons), ROOT/files (libraries,
 // pictures, documents, folders) and ROOT/Dovrane.ini (the settings file).
 
-#include "tests/icons/IconFixtures.h"
+#include "tests/testkit/IconFixtures.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,7 +1,7 @@
 // The Set Bar Names dialog: three names, none of them empty.
 
 #include "dialogs/BarNames.h"
-#include "tests/dialogs/DialogTestKit.h"
+#include "tests/testkit/DialogTestKit.h"
 #include "tests/testkit/Fakes.h"
 
 #include <QCloseEvent>

@@ -2,7 +2,7 @@
 // moved on a copy that reaches the bar only with OK.
 
 #include "dialogs/Customize.h"
-#include "tests/dialogs/DialogTestKit.h"
+#include "tests/testkit/DialogTestKit.h"
 #include "tests/testkit/Fakes.h"
 #include "dialogs/ProgramSpecs.h"
 #include "bar/components/SpeedButton.h"

@@ -1,7 +1,7 @@
 // The dialog that edits one definition: its six fields, the browse
 // for a program, the icon preview and the checks of OK.
 
-#include "tests/dialogs/DialogTestKit.h"
+#include "tests/testkit/DialogTestKit.h"
 #include "bar/components/Errors.h"
 #include "tests/testkit/Fakes.h"
 #include "dialogs/ProgramSpecs.h"

@@ -1,6 +1,6 @@
 // The desktop's message boxes and file-open dialogs, driven for real.
 
-#include "tests/dialogs/DialogTestKit.h"
+#include "tests/testkit/DialogTestKit.h"
 #include "platform/qt/QtDialogs.h"
 
 #include <QComboBox>

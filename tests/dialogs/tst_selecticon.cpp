@@ -1,6 +1,6 @@
 // The Select Icon dialog: every icon of a file as a row of toggle buttons.
 
-#include "tests/dialogs/DialogTestKit.h"
+#include "tests/testkit/DialogTestKit.h"
 #include "bar/components/Errors.h"
 #include "tests/testkit/Fakes.h"
 #include "bar/I2BConvert.h"

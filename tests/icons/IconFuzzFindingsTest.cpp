@@ -1,7 +1,7 @@
 // Every input the icon readers' fuzzer ever failed on (kept in fuzz/findings),
 // read again: each must give a clear answer without a crash.
 
-#include "tests/icons/IconFixtures.h"
+#include "tests/testkit/IconFixtures.h"
 #include "fuzz/ReadEverything.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 
 #include "platform/ByteSource.h"
 #include "platform/IcoReader.h"
-#include "tests/icons/IconFixtures.h"
+#include "tests/testkit/IconFixtures.h"
 #include "platform/IconImages.h"
 #include "platform/PeIconReader.h"
 

@@ -6,7 +6,7 @@
 #include "platform/FallbackIcons.h"
 #include "platform/IconDiskCache.h"
 #include "bar/components/IconExtraction.h"
-#include "tests/icons/IconFixtures.h"
+#include "tests/testkit/IconFixtures.h"
 #include "platform/linux/LinuxIconService.h"
 
 #include <QDir>

@@ -22,6 +22,7 @@ private slots:
     void errorBoxText_data();
     void errorBoxText();
     void failedLaunchShowsBoxAndStopsHandler();
+    void connectedHandlerErrorsAreShownAndTheSignalGoesOn();
 };
 
 void LauncherTest::requestCarriesFieldsAndShowCommand_data()
@@ -193,6 +194,37 @@ void LauncherTest::failedLaunchShowsBoxAndStopsHandler()
     QCOMPARE(box.text, QStringLiteral("File was not found."));
     QCOMPARE(box.icon, MessageIcon::Error);
     QCOMPARE(box.buttons, MessageButtons::Ok);
+}
+
+// A handler connected through the guard gets the signal's arguments; its error
+// is shown and the next emission runs the handler again.
+void LauncherTest::connectedHandlerErrorsAreShownAndTheSignalGoesOn()
+{
+    FakeServices fakes;
+    QObject sender;
+    QObject context;
+    QStringList seen;
+    ConnectGuarded(&sender, &QObject::objectNameChanged, &context, fakes.dialogs, [&](const QString& name) {
+        seen.append(name);
+        if (name == u"bad")
+            throw EDovraneError(QStringLiteral("Access is denied"));
+        seen.append(QStringLiteral("after ") + name);
+    });
+    bool plainRan = false;
+    ConnectGuarded(&sender, &QObject::objectNameChanged, &context, fakes.dialogs, [&] { plainRan = true; });
+
+    sender.setObjectName(QStringLiteral("bad"));
+    sender.setObjectName(QStringLiteral("good"));
+
+    QCOMPARE(seen, (QStringList{"bad", "good", "after good"}));
+    QVERIFY(plainRan);
+    QCOMPARE(fakes.dialogs.messages.size(), 1);
+    QCOMPARE(fakes.dialogs.messages.first().request.text, QStringLiteral("Access is denied."));
+
+    // No longer connected once the context is gone.
+    { QObject gone; ConnectGuarded(&sender, &QObject::objectNameChanged, &gone, fakes.dialogs, [&] { seen.clear(); }); }
+    sender.setObjectName(QStringLiteral("again"));
+    QCOMPARE(seen.last(), QStringLiteral("after again"));
 }
 
 QTEST_GUILESS_MAIN(LauncherTest)

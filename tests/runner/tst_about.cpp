@@ -1,7 +1,7 @@
 // The About box: its link to the home page, its keys and its recessed title.
 
 #include "tests/testkit/Fakes.h"
-#include "tests/runner/ModalHelper.h"
+#include "tests/testkit/DialogTestKit.h"
 #include "runner/about.h"
 #include "tests/testkit/Palettes.h"
 
@@ -46,9 +46,9 @@ void TestAbout::linkOpensHomePageAndCloses()
 {
     FakeServices fx;
     QString linkCaption;
-    WhenModalShown<TfrmHelpAbout>([&](TfrmHelpAbout* box) {
-        linkCaption = box->Label3->text();
-        QTest::mouseClick(box->Label3, Qt::LeftButton);
+    const ModalAnswer<TfrmHelpAbout> answer([&](TfrmHelpAbout& box) {
+        linkCaption = box.Label3->text();
+        QTest::mouseClick(box.Label3, Qt::LeftButton);
     });
     ShowAbout(fx.services);  // returns only once the box has closed
 

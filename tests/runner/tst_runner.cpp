@@ -2,7 +2,7 @@
 // and trim, starting, failing to start, and what reaches the settings file.
 
 #include "tests/testkit/Fakes.h"
-#include "tests/runner/ModalHelper.h"
+#include "tests/testkit/DialogTestKit.h"
 #include "runner/Runner_Main.h"
 
 #include <QComboBox>
@@ -353,9 +353,9 @@ void TestRunner::failedStartShowsErrorClosesAndKeepsLine()
         auto* runner = qobject_cast<TfrmRunner*>(QApplication::activeModalWidget());
         dialogShownUnderBox = runner && runner->isVisible();
     };
-    WhenModalShown<TfrmRunner>([](TfrmRunner* runner) {
-        runner->comboFileName->setEditText(QStringLiteral("/no/such/program --flag"));
-        QTest::mouseClick(runner->btnOK, Qt::LeftButton);
+    const ModalAnswer<TfrmRunner> answer([](TfrmRunner& runner) {
+        runner.comboFileName->setEditText(QStringLiteral("/no/such/program --flag"));
+        QTest::mouseClick(runner.btnOK, Qt::LeftButton);
     });
     ShowRunner(fx.services);
 
@@ -488,7 +488,7 @@ void TestRunner::programEndWhileOpenSavesAtDestruction()
     FakeServices fx;
     WriteHistory(fx.profile.document, Numbered(25));
     bool storedBeforeEnd = true;
-    WhenModalShown<TfrmRunner>([&](TfrmRunner*) {
+    const ModalAnswer<TfrmRunner> answer([&](TfrmRunner&) {
         storedBeforeEnd = fx.profile.stores > 0;
         QCoreApplication::exit(0);
     });

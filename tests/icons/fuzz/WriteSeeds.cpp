@@ -1,7 +1,7 @@
 // Writes the fuzzer's first inputs: small well-formed PE and icon files with
 // every kind of image entry, to the folder named on the command line.
 
-#include "tests/icons/IconFixtures.h"
+#include "tests/testkit/IconFixtures.h"
 
 #include <QDir>
 #include <QFile>

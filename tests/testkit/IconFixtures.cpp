@@ -1,4 +1,4 @@
-#include "tests/icons/IconFixtures.h"
+#include "tests/testkit/IconFixtures.h"
 
 #include <QBuffer>
 #include <QtEndian>

@@ -1,0 +1,17 @@
+#pragma once
+// The one reader of integers in the settings: an optional sign and decimal
+// digits within 32 bits, or "$" and hexadecimal digits taken as the 32 bits of
+// the result. Callers differ only around it: the icon number skips leading
+// spaces and nothing else (StrToIntDef), the form storage trims every blank
+// and also knows "0x" (TFormStorage::ParseInteger).
+
+#include <QStringView>
+
+#include <cstdint>
+#include <optional>
+
+// Nothing when `text`, as it stands (no blanks), is no such integer.
+std::optional<std::int32_t> ReadIntegerText(QStringView text);
+
+// Hexadecimal digits without a prefix, as the 32 bits of the result.
+std::optional<std::int32_t> ReadHexDigits(QStringView digits);
