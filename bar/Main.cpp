@@ -195,9 +195,8 @@ void TfrmToolbar::CreateMenu()
     miStartAtLogin->setCheckable(true);
     // The check mark shows the autostart files as they are when the menu
     // opens, also after a change made by hand.
-    connect(pmnuCustomize, &QMenu::aboutToShow, this, [this] {
-        Guarded([this] { miStartAtLogin->setChecked(commands_.startsAtLogin()); });
-    });
+    ConnectGuarded(pmnuCustomize, &QMenu::aboutToShow, this, services_.dialogs,
+                   [this] { miStartAtLogin->setChecked(commands_.startsAtLogin()); });
     pmnuCustomize->addSeparator()->setObjectName(QStringLiteral("miDiv2"));
     miAbout = add(QStringLiteral("&About..."), "miAbout", &TfrmToolbar::miAboutClick);
     pmnuCustomize->addSeparator()->setObjectName(QStringLiteral("miDiv1"));
