@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package Dovrane needs to build, run, test and benchmark.
-# Safe to run again: apt-get skips what is already there.
+# Safe to run again: apt-get skips what is already there. Further packages
+# named as arguments are installed with them.
 set -euo pipefail
 
 packages=(
@@ -24,6 +25,7 @@ packages=(
   # fuzzing and benchmarks
   clang-14 libclang-rt-14-dev icoutils valgrind time
 )
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do
