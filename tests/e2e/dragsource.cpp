@@ -1,0 +1,42 @@
+// Another program's window to drag files from: pressing in it and moving the
+// pointer drags the files named on its command line, as a file manager would.
+
+#include <QApplication>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QUrl>
+#include <QWidget>
+
+class DragSource : public QWidget {
+public:
+    explicit DragSource(QList<QUrl> urls) : urls_(std::move(urls)) {}
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (!(event->buttons() & Qt::LeftButton))
+            return;
+        auto* data = new QMimeData;
+        data->setUrls(urls_);
+        QDrag drag(this);
+        drag.setMimeData(data);
+        drag.exec(Qt::CopyAction);
+    }
+
+private:
+    QList<QUrl> urls_;
+};
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QList<QUrl> urls;
+    for (const QString& path : application.arguments().mid(1))
+        urls.append(QUrl::fromLocalFile(path));
+    DragSource window(urls);
+    window.setWindowTitle(QStringLiteral("dragsource"));
+    window.setGeometry(400, 300, 200, 120);
+    window.show();
+    return application.exec();
+}
