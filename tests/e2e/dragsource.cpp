@@ -19,9 +19,11 @@ protected:
             return;
         auto* data = new QMimeData;
         data->setUrls(urls_);
-        QDrag drag(this);
-        drag.setMimeData(data);
-        drag.exec(Qt::CopyAction);
+        // On the heap, and Qt deletes it: the target asks for the data only
+        // after the drop, when exec() has returned already.
+        auto* drag = new QDrag(this);
+        drag->setMimeData(data);
+        drag->exec(Qt::CopyAction);
     }
 
 private:
