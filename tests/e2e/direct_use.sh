@@ -1,84 +1,167 @@
-# A file dragged from another program's window onto the corner opens the bar
-# and lands where it is dropped; a button dragged along the bar moves there.
-# Both reach the settings file while Dovrane still runs.
+#!/usr/bin/env bash
+# Direct use of the bar with a real drag from another program's window: a file
+# dragged to the corner opens the bar, which stays open under the resting drag
+# and takes the file where it is dropped, with a mark there while dragging; a
+# button dragged along the bar moves there, one dropped off the bar stays; a
+# press without movement still starts the program. Every change is in the
+# settings file while Dovrane still runs.
 source "$(dirname "$0")/lib.sh"
-DRAGSOURCE=${2:?usage: $0 path/to/dovrane path/to/e2e_dragsource}
+DRAGSOURCE=${DRAGSOURCE:?the path of the e2e_dragsource helper}
 
-# The definitions in the settings file, one a line.
+# The definitions of the first bar in the settings file, one a line.
 saved_items() {
   awk '/^\[Buttons.StrHolder1_Strings\]/{s=1; next} /^\[/{s=0} s && /^Item/{sub(/^Item[0-9]+=/, ""); print}' "$SETTINGS"
 }
 
-# Waits until the saved definitions' titles are $1 (blank-separated).
+saved_titles() { saved_items 2>/dev/null | cut -d'|' -f1 | paste -sd,; }
+
+# Waits until the saved titles are $1 (comma-separated).
 wait_saved_titles() {
-  local want=$1 got i
-  for i in $(seq 100); do
-    got=$(saved_items 2>/dev/null | cut -d'|' -f1 | paste -sd' ')
-    [ "$got" = "$want" ] && return 0
+  local i
+  for i in $(seq 60); do
+    [ "$(saved_titles)" = "$1" ] && return 0
     sleep 0.05
   done
-  fail "saved titles are '$got', expected '$want'"
+  fail "saved titles are '$(saved_titles)', expected '$1'"
+}
+
+# A pixel of screenshot $1 as ImageMagick names its colour.
+pixel() { convert "$ARTIFACTS/$E2E_NAME-$1.png" -format "%[pixel:p{$2,$3}]" info:; }
+
+# Opens the bar by touching the corner pixel and moves to $1 $2 on it.
+open_bar() {
+  xdotool mousemove 300 300
+  sleep 0.05
+  xdotool mousemove 0 0
+  wait_geometry_size 38
+  xdotool mousemove "$1" "$2"
+  sleep 0.2
+}
+
+# Starts the drag source with file $1 and presses the button inside its window.
+start_drag_of() {
+  "$DRAGSOURCE" "$1" >>"$WORK/dragsource.log" 2>&1 &
+  DRAG_PID=$!
+  PIDS+=($DRAG_PID)
+  local i window=
+  for i in $(seq 100); do
+    window=$(xdotool search --onlyvisible --pid "$DRAG_PID" --name '^dragsource$' 2>/dev/null | head -n1 || true)
+    [ -n "$window" ] && break
+    sleep 0.05
+  done
+  [ -n "$window" ] || fail "the drag source did not appear"
+  sleep 0.2
+  read -r SOURCE_X SOURCE_Y w h <<<"$(geometry "$window")"
+  SOURCE_X=$((SOURCE_X + w / 2))
+  SOURCE_Y=$((SOURCE_Y + h / 2))
+  xdotool mousemove "$SOURCE_X" "$SOURCE_Y"
+  sleep 0.1
+  xdotool mousedown 1
+}
+
+# Drags the pressed pointer to the corner pixel in steps, as a hand does, and
+# waits for the bar to open under the drag.
+drag_to_corner() {
+  local step
+  for step in 8 6 4 2 1; do
+    xdotool mousemove $((SOURCE_X * step / 10)) $((SOURCE_Y * step / 10))
+    sleep 0.05
+  done
+  xdotool mousemove 0 0
+  wait_geometry_size 38
+}
+
+# Ends the drag source after it was told that drop number $1 was taken.
+end_drag_source() {
+  [ "$(grep -c '^copied$' "$WORK/dragsource.log")" = "$1" ] || fail "the drag source was not told of drop $1 taken"
+  kill "$DRAG_PID" 2>/dev/null || true
+  wait "$DRAG_PID" 2>/dev/null || true
 }
 
 start_x
-mkdir -p "$WORK/files"
+mkdir -p "$WORK/files/Projects"
 echo "minutes" >"$WORK/files/meeting notes.txt"
+echo "figures" >"$WORK/files/budget.csv"
 mkdir -p "$(dirname "$SETTINGS")"
-printf '[Buttons.StrHolder1_Strings]\nCount=2\nItem0=First|/bin/true||||0|\nItem1=Second|/bin/true||||0|\n' >"$SETTINGS"
+make_recorder "$WORK/first" "$WORK/first.record"
+printf '[Buttons.StrHolder1_Strings]\nCount=2\nItem0=First|%s||||0|\nItem1=Second|/bin/true||||0|\n' "$WORK/first" >"$SETTINGS"
 start_dovrane
 wait_geometry "0 0 1 1"
 
-"$DRAGSOURCE" "$WORK/files/meeting notes.txt" >"$WORK/dragsource.log" 2>&1 &
-PIDS+=($!)
-source_window=
-for i in $(seq 100); do source_window=$(xdotool search --onlyvisible --name '^dragsource$' 2>/dev/null | head -n1 || true); [ -n "$source_window" ] && break; sleep 0.05; done
-[ -n "$source_window" ] || fail "the drag source did not appear"
-sleep 0.3
-
-# Drag the file to the corner pixel: the bar opens under the drag.
-xdotool mousemove 500 360
-sleep 0.1
-xdotool mousedown 1
-for x in 490 470 400 300 200 100 20 5; do xdotool mousemove "$x" $((x / 3)); sleep 0.05; done
-xdotool mousemove 0 0
-wait_geometry "0 0 188 38" 3
-# It stays open while the drag rests on it, past the timer's two seconds.
+# A file dragged to the corner opens the bar, which stays open while the drag
+# rests on it, past the timer's two seconds.
+start_drag_of "$WORK/files/meeting notes.txt"
+drag_to_corner
 xdotool mousemove 60 12
 sleep 2.5
 [ "$(geometry "$BAR" | cut -d' ' -f4)" = 38 ] || fail "the bar folded under a resting drag"
-# Dropped past the last button: a third definition at the end.
+# Past the last button: the mark stands after it, and the file lands there.
 xdotool mousemove 120 12
-sleep 0.2
+sleep 0.1
 xdotool mousemove 125 12
 sleep 0.3
 screenshot drop-mark
 xdotool mouseup 1
-wait_saved_titles "First Second meeting notes"
-saved_items | grep -qxF "meeting notes|$WORK/files/meeting notes.txt|||$WORK/files/meeting notes.txt|0|" \
-  || fail "the dropped definition is '$(saved_items | tail -n1)'"
+wait_saved_titles "First,Second,meeting notes"
+saved_items | grep -qxF "meeting notes|$WORK/files/meeting notes.txt|||$WORK/files/meeting notes.txt|0|" ||
+  fail "the dropped definition is '$(saved_items | tail -n1)'"
 wait_geometry "0 0 224 38" 2
-screenshot dropped
-
-# Drag the first button past the last one: it moves to the end.
-xdotool mousemove 300 300
-sleep 0.1
-xdotool mousemove 0 0
-wait_geometry_size 38
-xdotool mousemove 55 12
 sleep 0.2
-xdotool mousedown 1
-for x in 60 70 90 120 150 160; do xdotool mousemove "$x" 12; sleep 0.05; done
-sleep 0.3
-xdotool mouseup 1
-wait_saved_titles "Second meeting notes First"
-kill -0 "$DOVRANE_PID" 2>/dev/null || fail "Dovrane ended"
-screenshot reordered
+screenshot dropped
+# The mark filled the gap after the second button; the new button shows an
+# icon: more than one colour in its middle.
+[ "$(pixel drop-mark 116 20)" != "$(pixel dropped 116 20)" ] || fail "no insertion mark while dragging"
+colours=$(convert "$ARTIFACTS/$E2E_NAME-dropped.png" -crop 20x20+124+9 -format %k info:)
+[ "$colours" -gt 1 ] || fail "the dropped button shows no icon"
+end_drag_source 1
+log "a file dropped past the last button was added and saved"
 
-# A press and release without movement is still a click that starts the program.
-xdotool mousemove 300 300
-sleep 0.1
-xdotool mousemove 0 0
-wait_geometry_size 38
-xdotool mousemove 55 12 click 1
-wait_geometry "0 0 1 1" 3
+# More drops, each from the folded bar: a race shows only now and then.
+wait_geometry "0 0 1 1" 4
+start_drag_of "$WORK/files/budget.csv"
+drag_to_corner
+xdotool mousemove 50 12
+sleep 0.2
+xdotool mouseup 1
+wait_saved_titles "budget,First,Second,meeting notes"
+end_drag_source 2
+wait_geometry "0 0 1 1" 4
+start_drag_of "$WORK/files/Projects"
+drag_to_corner
+xdotool mousemove 120 12
+sleep 0.2
+xdotool mouseup 1
+wait_saved_titles "budget,First,Projects,Second,meeting notes"
+wait_geometry "0 0 296 38" 2
+end_drag_source 3
+log "a file dropped before the first button and a folder between two were added and saved"
+
+# The first button dragged past the last one moves to the end.
+open_bar 60 12
+xdotool mousedown 1
+for x in 65 80 120 180 240 280; do xdotool mousemove "$x" 12; sleep 0.05; done
+sleep 0.2
+xdotool mouseup 1
+wait_saved_titles "First,Projects,Second,meeting notes,budget"
+kill -0 "$DOVRANE_PID" 2>/dev/null || fail "Dovrane ended"
+sleep 0.2
+screenshot reordered
+log "a button dragged past the last one moved to the end"
+
+# A button dropped off the bar stays where it was.
+open_bar 60 12
+xdotool mousedown 1
+for x in 65 80 120 200 300; do xdotool mousemove "$x" $((x + 100)); sleep 0.05; done
+sleep 0.2
+xdotool mouseup 1
+sleep 0.5
+[ "$(saved_titles)" = "First,Projects,Second,meeting notes,budget" ] || fail "a drop off the bar changed the bar: '$(saved_titles)'"
+wait_geometry "0 0 1 1" 4
+
+# A press and release without movement is still a click that starts the
+# program.
+open_bar 60 12
+xdotool click 1
+wait_file "$WORK/first.record" 2
+[ "$(saved_titles)" = "First,Projects,Second,meeting notes,budget" ] || fail "a click changed the bar: '$(saved_titles)'"
 log "passed"

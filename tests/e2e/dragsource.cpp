@@ -1,5 +1,6 @@
 // Another program's window to drag files from: pressing in it and moving the
 // pointer drags the files named on its command line, as a file manager would.
+// It prints what became of each drag.
 
 #include <QApplication>
 #include <QDrag>
@@ -7,6 +8,8 @@
 #include <QMouseEvent>
 #include <QUrl>
 #include <QWidget>
+
+#include <cstdio>
 
 class DragSource : public QWidget {
 public:
@@ -23,7 +26,10 @@ protected:
         // after the drop, when exec() has returned already.
         auto* drag = new QDrag(this);
         drag->setMimeData(data);
-        drag->exec(Qt::CopyAction);
+        // What the target answered: a copy when it took the drop.
+        const Qt::DropAction action = drag->exec(Qt::CopyAction);
+        std::puts(action == Qt::CopyAction ? "copied" : "not taken");
+        std::fflush(stdout);
     }
 
 private:
