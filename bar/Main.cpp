@@ -22,6 +22,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -89,6 +90,9 @@ TfrmToolbar::TfrmToolbar(const Services& services, BarCommands commands, QWidget
     CreateMenu();
     CreateControls();
     CreateTrayIcon();
+
+    glyphTimer_.setInterval(0);
+    ConnectGuarded(&glyphTimer_, &QTimer::timeout, this, services_.dialogs, [this] { MakeNextPendingGlyph(); });
 
     Timer1.setInterval(kTimerPeriodMs);
     ConnectGuarded(&Timer1, &QTimer::timeout, this, services_.dialogs, [this] { Timer1Timer(); });
@@ -256,7 +260,22 @@ void TfrmToolbar::showEvent(QShowEvent* event)
         return;
     shown_ = true;
     FormStorage1.Restore();
+    // Glyphs wait until the window system shows the folded bar.
+    deferGlyphs_ = true;
     RunHandler(services_.dialogs, [this] { FormShow(); });
+    deferGlyphs_ = false;
+    if (!pendingGlyphs_.isEmpty())
+        windowHandle()->installEventFilter(this);
+}
+
+bool TfrmToolbar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        if (!pendingGlyphs_.isEmpty())
+            glyphTimer_.start();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfrmToolbar::FormShow()
@@ -284,6 +303,8 @@ void TfrmToolbar::DoRefreshButtons()
             delete *it;
     }
     iconError_.clear();
+    pendingGlyphs_.clear();
+    glyphTimer_.stop();
     const int count = static_cast<int>(CurrentList().size());
     for (int i = 0; i < count; ++i)
         DoCreateButton(i);
@@ -291,7 +312,8 @@ void TfrmToolbar::DoRefreshButtons()
         focusIndex_ = ButtonCount - 1;
     ShowFocusMark();
     DoExpand();
-    ReportIconError();
+    if (pendingGlyphs_.isEmpty())
+        ReportIconError();
 }
 
 void TfrmToolbar::DoCreateButton(int index)
@@ -304,9 +326,28 @@ void TfrmToolbar::DoCreateButton(int index)
 
     DefinitionFields fields;
     DoParseString(index, fields);
+    if (deferGlyphs_)
+        pendingGlyphs_.append(button);
+    else
+        MakeGlyph(*button);
+
+    button->setToolTip(fields[Title]);
+    button->setToolTipDuration(kTooltipMs);
+    ConnectGuarded(button, &TSpeedButton::clicked, this, services_.dialogs, [this, button] { RunButtonApp(button); });
+    ConnectGuarded(button, &TSpeedButton::mouseMoved, this, services_.dialogs, [this] { pnlMainMouseMove(); });
+    button->setDragEnabled(true);
+    ConnectGuarded(button, &TSpeedButton::dragStarted, this, services_.dialogs, [this, button] { DoDragButton(button); });
+    button->show();
+    ++ButtonCount;
+}
+
+void TfrmToolbar::MakeGlyph(TSpeedButton& button)
+{
+    DefinitionFields fields;
+    DoParseString(button.Tag, fields);
     const QString source = IconSourceOf(fields[IconFile], fields[CommandLine]);
     try {
-        DoButtonGraphic(*button, source, IconNumberOf(fields[IconNum]));
+        DoButtonGraphic(button, source, IconNumberOf(fields[IconNum]));
     } catch (const EDovraneError& error) {
         // This button shows no picture; the rest of the bar is still built
         // and the first such error is shown once the bar is complete.
@@ -317,15 +358,27 @@ void TfrmToolbar::DoCreateButton(int index)
         if (iconError_.isNull())
             iconError_ = QString::fromUtf8(error.what());
     }
+}
 
-    button->setToolTip(fields[Title]);
-    button->setToolTipDuration(kTooltipMs);
-    ConnectGuarded(button, &TSpeedButton::clicked, this, services_.dialogs, [this, button] { RunButtonApp(button); });
-    ConnectGuarded(button, &TSpeedButton::mouseMoved, this, services_.dialogs, [this] { pnlMainMouseMove(); });
-    button->setDragEnabled(true);
-    ConnectGuarded(button, &TSpeedButton::dragStarted, this, services_.dialogs, [this, button] { DoDragButton(button); });
-    button->show();
-    ++ButtonCount;
+void TfrmToolbar::MakeNextPendingGlyph()
+{
+    while (!pendingGlyphs_.isEmpty()) {
+        const QPointer<TSpeedButton> button = pendingGlyphs_.takeFirst();
+        if (button) {
+            MakeGlyph(*button);
+            break;
+        }
+    }
+    if (pendingGlyphs_.isEmpty()) {
+        glyphTimer_.stop();
+        ReportIconError();
+    }
+}
+
+void TfrmToolbar::MakePendingGlyphs()
+{
+    while (!pendingGlyphs_.isEmpty())
+        MakeNextPendingGlyph();
 }
 
 void TfrmToolbar::ReportIconError()
@@ -400,6 +453,10 @@ void TfrmToolbar::DoShrink()
 
 void TfrmToolbar::DoExpand()
 {
+    // The bar opens complete even when the pointer comes before every glyph
+    // of the start-up is made.
+    if (!pendingGlyphs_.isEmpty() && testAttribute(Qt::WA_Mapped))
+        MakePendingGlyphs();
     const int width = kButtonPitch * ButtonCount + kFixedWidth;
     if (RxClock1->x() != width - 66)
         RxClock1->move(width - 66, RxClock1->y());

@@ -8,6 +8,7 @@
 #include "bar/components/ProgramDefinition.h"
 
 #include <QFrame>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QUrl>
@@ -135,6 +136,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -154,6 +156,11 @@ private:
     void DoEndDragOver();
     void ShowFocusMark();
     bool DoKey(const QKeyEvent& event);
+    // The glyph of one program button from its definition; an icon error is
+    // kept for ReportIconError.
+    void MakeGlyph(TSpeedButton& button);
+    void MakeNextPendingGlyph();
+    void MakePendingGlyphs();
     // Runs a handler through RunHandler: errors shown.
     template <class Handler> void Guarded(Handler&& handler);
 
@@ -175,4 +182,10 @@ private:
     bool buttonDragRunning_ = false;
     std::optional<ButtonMove> pendingMove_;  // a drop of the running button drag
     int focusIndex_ = -1;
+    // At start-up the folded bar is mapped first; the buttons' glyphs are made
+    // afterwards, one per pass of the event loop, or all at once when the bar
+    // opens before they are done.
+    bool deferGlyphs_ = false;
+    QList<QPointer<TSpeedButton>> pendingGlyphs_;
+    QTimer glyphTimer_;
 };

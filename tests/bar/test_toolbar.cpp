@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QToolTip>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -132,6 +133,8 @@ private slots:
     void iconOutOfMemoryStillBuildsTheWholeBar();
     void barWiderThanTheScreenStaysAtTheCorner();
     void endingBySignalReportsAFailedSaveWithoutABox();
+    void startUpMakesGlyphsOnlyOnceTheBarIsShown();
+    void openingBeforeTheGlyphsAreMadeShowsThemAll();
     void customizeCancelledKeepsTheListButRebuildsAndFolds();
     void customizeStoresTheEditedListOfTheBarShown();
     void barNamesSetTheSelectorsTooltips();
@@ -517,12 +520,13 @@ void TestToolbar::iconOutOfMemoryStillBuildsTheWholeBar()
     TfrmToolbar& b = StartBar();
     QCOMPARE(b.ProgramButtons().size(), 3);
     QCOMPARE(b.ButtonCount, 3);
-    QVERIFY(b.ProgramButtons().at(1)->glyph().isNull());
-    QVERIFY(!b.ProgramButtons().at(2)->glyph().isNull());
     QCOMPARE(b.ProgramButtons().at(2)->toolTip(), QStringLiteral("C"));
     QCOMPARE(b.geometry(), QRect(0, 0, 1, 1));
+    // The error is shown once every glyph of the start-up is made.
     QTRY_COMPARE(fakes->dialogs.messages.size(), 1);
     QCOMPARE(fakes->dialogs.messages.front().request.text, QStringLiteral("std::bad_alloc."));
+    QVERIFY(b.ProgramButtons().at(1)->glyph().isNull());
+    QVERIFY(!b.ProgramButtons().at(2)->glyph().isNull());
 }
 
 // Past the screen's width the window manager would push the bar left and the
@@ -575,6 +579,65 @@ void TestToolbar::endingBySignalReportsAFailedSaveWithoutABox()
     const QByteArray written = reread.readAll();
     QVERIFY2(written.contains("Dovrane: Unable to write to Dovrane.ini.\n"), written.constData());
     QCOMPARE(fakes->profile.stores, 3);  // each tried; none asked for a click
+}
+
+// Enough programs to fill most of the fake screen's width, each with an icon
+// of its own, in bar 1 of the settings.
+constexpr int kManyPrograms = 24;
+
+static void ManyPrograms(FakeServices& fakes)
+{
+    QByteArray ini = "[Buttons.StrHolder1_Strings]\nCount=" + QByteArray::number(kManyPrograms) + "\n";
+    for (int i = 0; i < kManyPrograms; ++i) {
+        const QString program = QStringLiteral("/bin/p%1").arg(i);
+        fakes.icons.icons.insert(program, {FakeIconService::SolidIcon(qRgb(i * 6, 80, 160))});
+        ini += QStringLiteral("Item%1=P%1|%2||||0|\n").arg(i).arg(program).toUtf8();
+    }
+    fakes.profile.document = IniDocument::Parse(ini);
+}
+
+static int GlyphsMade(const QList<TSpeedButton*>& buttons)
+{
+    return static_cast<int>(std::count_if(buttons.begin(), buttons.end(), [](auto* b) { return !b->glyph().isNull(); }));
+}
+
+void TestToolbar::startUpMakesGlyphsOnlyOnceTheBarIsShown()
+{
+    ManyPrograms(*fakes);
+    TfrmToolbar& b = StartBar();
+    // The folded bar is built and handed to the window system without a picture made.
+    QCOMPARE(b.ProgramButtons().size(), kManyPrograms);
+    QCOMPARE(b.geometry(), QRect(0, 0, 1, 1));
+    QVERIFY(fakes->icons.asked.isEmpty());
+    QCOMPARE(GlyphsMade(b.ProgramButtons()), 0);
+    // Then every glyph, each icon asked for once, with the pictures of a normal build.
+    QTRY_COMPARE(GlyphsMade(b.ProgramButtons()), kManyPrograms);
+    QCOMPARE(fakes->icons.asked.size(), kManyPrograms);
+    const QList<TSpeedButton*> deferred = b.ProgramButtons();
+    QList<QImage> pictures;
+    for (TSpeedButton* button : deferred)
+        pictures.append(button->glyph());
+    b.DoRefreshButtons();
+    for (int i = 0; i < kManyPrograms; ++i)
+        QCOMPARE(b.ProgramButtons().at(i)->glyph(), pictures.at(i));
+    QCOMPARE(b.geometry(), QRect(0, 0, 116 + kManyPrograms * 36, 38));
+}
+
+void TestToolbar::openingBeforeTheGlyphsAreMadeShowsThemAll()
+{
+    ManyPrograms(*fakes);
+    fakes->icons.notIconFiles = QStringList{QStringLiteral("/bin/p%1").arg(kManyPrograms - 1)};
+    TfrmToolbar& b = StartBar();
+    QVERIFY(QTest::qWaitForWindowExposed(&b));
+    QVERIFY(GlyphsMade(b.ProgramButtons()) < kManyPrograms - 1);
+    b.pnlMainMouseMove();
+    QCOMPARE(GlyphsMade(b.ProgramButtons()), kManyPrograms - 1);
+    QCOMPARE(b.geometry(), QRect(0, 0, 116 + kManyPrograms * 36, 38));
+    // The icon error of the start-up is shown once, after the bar is complete.
+    QTRY_COMPARE(fakes->dialogs.messages.size(), 1);
+    QTest::qWait(50);
+    QCOMPARE(fakes->dialogs.messages.size(), 1);
+    QCOMPARE(fakes->icons.asked.size(), kManyPrograms);
 }
 
 void TestToolbar::customizeCancelledKeepsTheListButRebuildsAndFolds()
