@@ -67,16 +67,33 @@ start_session_bus() {
 
 # Starts window manager $1 with its default settings, replacing the one
 # running: openbox, xfwm4 (with its settings daemon), i3, fluxbox, icewm,
-# kwin or mutter.
+# kwin or mutter. A start that fails is tried once more, after its log is shown.
 WM_PID=
 start_wm() {
-  local wm=$1 i
-  if [ -n "$WM_PID" ]; then
-    kill "$WM_PID" 2>/dev/null || true
-    wait "$WM_PID" 2>/dev/null || true
-    for i in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || break; sleep 0.05; done
-    xprop -root -remove _NET_SUPPORTING_WM_CHECK 2>/dev/null || true
-  fi
+  local wm=$1
+  stop_wm
+  launch_wm "$wm"
+  wait_wm && return 0
+  wm_report "$wm"
+  log "starting $wm once more"
+  stop_wm
+  launch_wm "$wm"
+  wait_wm || { wm_report "$wm"; fail "$wm did not start"; }
+}
+
+stop_wm() {
+  local i
+  [ -n "$WM_PID" ] || return 0
+  kill "$WM_PID" 2>/dev/null || true
+  wait "$WM_PID" 2>/dev/null || true
+  for i in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || break; sleep 0.05; done
+  xprop -root -remove _NET_SUPPORTING_WM_CHECK 2>/dev/null || true
+  WM_PID=
+}
+
+launch_wm() {
+  local wm=$1
+  log "starting $wm" >>"$WORK/wm.log" 2>&1
   case $wm in
     openbox) openbox --sm-disable >>"$WORK/wm.log" 2>&1 & ;;
     xfwm4)
@@ -112,9 +129,29 @@ start_wm() {
   esac
   WM_PID=$!
   PIDS+=($WM_PID)
-  for i in $(seq 400); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
-  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "$wm did not start"
+}
+
+# Waits until the window manager announces itself on the root window: up to
+# 30 seconds by the clock (on a loaded machine each look takes long), less if
+# it ends first.
+wait_wm() {
+  local deadline=$((SECONDS + 30))
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    kill -0 "$WM_PID" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
   sleep 0.3
+}
+
+# Says whether window manager $1 still runs, and shows the end of its log.
+wm_report() {
+  local state=running code
+  if ! kill -0 "$WM_PID" 2>/dev/null; then
+    wait "$WM_PID" && code=0 || code=$?
+    state="exited with status $code"
+  fi
+  log "$1 did not announce itself on the root window ($state); the end of its log:"
+  tail -n 40 "$WORK/wm.log" | sed 's/^/    /' >&2 || true
 }
 
 start_tray() {
