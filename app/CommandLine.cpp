@@ -31,9 +31,9 @@ constexpr std::array<const char*, 3> kQtOptionsWithValue{{"platform", "display",
 ParsedCommandLine ParseCommandLine(const QStringList& arguments, const QString& version)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "A program launcher that waits, folded to one pixel, in the top-left corner of the screen.\n"
-        "A second start hands its command to the Dovrane that runs for the same user and display."));
+    parser.setApplicationDescription(
+        QStringLiteral("A program launcher that waits, folded to one pixel, in the top-left corner of the screen.\n"
+                       "A second start hands its command to the Dovrane that runs for the same user and display."));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
@@ -81,7 +81,8 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments, const QString& 
     if (chosen.size() > 1) {
         result.outcome = ParsedCommandLine::Outcome::Fail;
         result.command = StartCommand::None;
-        result.text = QStringLiteral("dovrane: give one command at a time, not %1\n").arg(chosen.join(QStringLiteral(" and ")));
+        result.text =
+            QStringLiteral("dovrane: give one command at a time, not %1\n").arg(chosen.join(QStringLiteral(" and ")));
     }
     return result;
 }

@@ -80,9 +80,8 @@ int RunBar(int argc, char* argv[], ISingleInstance& instance, StartCommand comma
     // The bar's menu opens the dialogs through these commands.
     const BarCommands commands{
         .customizeBar = [&services](QStringList& list) { CustomizeBar(services, list); },
-        .editBarNames = [&services](QString& name1, QString& name2, QString& name3) {
-            EditBarNames(services, name1, name2, name3);
-        },
+        .editBarNames = [&services](QString& name1, QString& name2,
+                                    QString& name3) { EditBarNames(services, name1, name2, name3); },
         .showRunner = [&services] { ShowRunner(services); },
         .showAbout = [&services] { ShowAbout(services); },
         .startsAtLogin = [&autostart] { return autostart.StartsAtLogin(); },
@@ -138,8 +137,10 @@ int main(int argc, char* argv[])
     // at their end, and the changes made in one would be lost.
     const StartCommand command = commandLine.command;
     QString folderProblem;
-    LinuxSingleInstance instance(LinuxSingleInstance::DefaultFolder(folderProblem), LinuxSingleInstance::CurrentDisplay());
-    const ISingleInstance::ClaimResult claim = instance.ClaimOrHandOver(HandOverWord(command), command != StartCommand::Quit);
+    LinuxSingleInstance instance(LinuxSingleInstance::DefaultFolder(folderProblem),
+                                 LinuxSingleInstance::CurrentDisplay());
+    const ISingleInstance::ClaimResult claim =
+        instance.ClaimOrHandOver(HandOverWord(command), command != StartCommand::Quit);
     switch (claim.claim) {
     case ISingleInstance::Claim::HandedOver:
         if (command == StartCommand::Quit && !instance.WaitForEnd(kQuitTimeoutMs)) {
@@ -147,8 +148,7 @@ int main(int argc, char* argv[])
             return 1;
         }
         return 0;
-    case ISingleInstance::Claim::NoneRuns:
-        return 0;
+    case ISingleInstance::Claim::NoneRuns: return 0;
     case ISingleInstance::Claim::Refused:
         PrintError(QStringLiteral("the running Dovrane does not know this command (is it an older version?)"));
         return 1;

@@ -32,9 +32,9 @@ namespace {
 
 constexpr int kTimerPeriodMs = 1000;
 constexpr int kBarHeight = 38;
-constexpr int kButtonPitch = 36;   // 34 pixels of button and a 2-pixel gap
+constexpr int kButtonPitch = 36;  // 34 pixels of button and a 2-pixel gap
 constexpr int kFirstButtonLeft = 45;
-constexpr int kFixedWidth = 116;   // the bar's width without program buttons
+constexpr int kFixedWidth = 116;  // the bar's width without program buttons
 constexpr int kTooltipMs = 2500;
 constexpr int kDropMarkWidth = 2;
 
@@ -103,8 +103,8 @@ TfrmToolbar::TfrmToolbar(const Services& services, BarCommands commands, QWidget
         *this, [this] { Guarded([this] { pnlMainMouseMove(); }); },
         [this](const QString& howToFree) {
             Guarded([this, howToFree] {
-                services_.dialogs.Message(nullptr, {QStringLiteral("Dovrane"), howToFree, MessageIcon::Information,
-                                                    MessageButtons::Ok});
+                services_.dialogs.Message(
+                    nullptr, {QStringLiteral("Dovrane"), howToFree, MessageIcon::Information, MessageButtons::Ok});
             });
         });
     corner_ = services_.screen.BarCorner();
@@ -157,7 +157,8 @@ void TfrmToolbar::CreateControls()
         selector->setGroupIndex(1);
         selector->setToolTip(kDesignedBarNames[i]);
         selector->setToolTipDuration(kTooltipMs);
-        ConnectGuarded(selector, &TSpeedButton::clicked, this, services_.dialogs, [this, selector] { sbBar1Click(selector); });
+        ConnectGuarded(selector, &TSpeedButton::clicked, this, services_.dialogs,
+                       [this, selector] { sbBar1Click(selector); });
         *selectors[i] = selector;
     }
     sbBar1->setChecked(true);
@@ -336,7 +337,8 @@ void TfrmToolbar::DoCreateButton(int index)
     ConnectGuarded(button, &TSpeedButton::clicked, this, services_.dialogs, [this, button] { RunButtonApp(button); });
     ConnectGuarded(button, &TSpeedButton::mouseMoved, this, services_.dialogs, [this] { pnlMainMouseMove(); });
     button->setDragEnabled(true);
-    ConnectGuarded(button, &TSpeedButton::dragStarted, this, services_.dialogs, [this, button] { DoDragButton(button); });
+    ConnectGuarded(button, &TSpeedButton::dragStarted, this, services_.dialogs,
+                   [this, button] { DoDragButton(button); });
     button->show();
     ++ButtonCount;
 }
@@ -523,18 +525,14 @@ bool TfrmToolbar::DoKey(const QKeyEvent& event)
         return false;
     const QList<TSpeedButton*> buttons = ProgramButtons();
     switch (event.key()) {
-    case Qt::Key_Escape:
-        DoShrink();
-        return true;
+    case Qt::Key_Escape: DoShrink(); return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
         if (focusIndex_ >= 0 && focusIndex_ < buttons.size())
             RunButtonApp(buttons.at(focusIndex_));
         return true;
-    case Qt::Key_Menu:
-        sbMenu->ShowDropDownMenu();
-        return true;
+    case Qt::Key_Menu: sbMenu->ShowDropDownMenu(); return true;
     case Qt::Key_1: sbBar1->click(); break;
     case Qt::Key_2: sbBar2->click(); break;
     case Qt::Key_3: sbBar3->click(); break;
@@ -686,8 +684,9 @@ int TfrmToolbar::GetDropIndex(int x) const
 QMimeData* TfrmToolbar::GetButtonDragData(int index) const
 {
     auto* data = new QMimeData;
-    data->setData(kButtonDragType,
-                  QStringLiteral("%1 %2 %3").arg(QCoreApplication::applicationPid()).arg(CurrentBar).arg(index).toLatin1());
+    data->setData(
+        kButtonDragType,
+        QStringLiteral("%1 %2 %3").arg(QCoreApplication::applicationPid()).arg(CurrentBar).arg(index).toLatin1());
     return data;
 }
 
@@ -696,8 +695,8 @@ std::optional<int> TfrmToolbar::GetButtonDragIndex(const QMimeData& data) const
     if (!data.hasFormat(kButtonDragType))
         return std::nullopt;
     const QList<QByteArray> words = data.data(kButtonDragType).split(' ');
-    if (words.size() != 3 || words.at(0).toLongLong() != QCoreApplication::applicationPid()
-        || words.at(1).toInt() != CurrentBar)
+    if (words.size() != 3 || words.at(0).toLongLong() != QCoreApplication::applicationPid() ||
+        words.at(1).toInt() != CurrentBar)
         return std::nullopt;
     bool ok = false;
     const int index = words.at(2).toInt(&ok);
@@ -833,6 +832,7 @@ void TfrmToolbar::DoDragButton(TSpeedButton* button)
     if (const std::optional<ButtonMove> move = std::exchange(pendingMove_, std::nullopt)) {
         // After the button's mouse handler has returned: the move destroys it.
         QMetaObject::invokeMethod(
-            this, [this, move] { Guarded([this, move] { DoMoveButton(move->from, move->to); }); }, Qt::QueuedConnection);
+            this, [this, move] { Guarded([this, move] { DoMoveButton(move->from, move->to); }); },
+            Qt::QueuedConnection);
     }
 }

@@ -32,6 +32,7 @@ public:
     explicit TPanel(QWidget* parent = nullptr);
 signals:
     void mouseMoved();
+
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
@@ -162,12 +163,13 @@ private:
     void MakeNextPendingGlyph();
     void MakePendingGlyphs();
     // Runs a handler through RunHandler: errors shown.
-    template <class Handler> void Guarded(Handler&& handler);
+    template <class Handler>
+    void Guarded(Handler&& handler);
 
     const Services& services_;
     const BarCommands commands_;
     bool shown_ = false;
-    QPoint corner_;  // the top-left corner of the primary monitor
+    QPoint corner_;      // the top-left corner of the primary monitor
     QString iconError_;  // the first icon error of a rebuild
     bool savePending_ = false;
 

@@ -44,8 +44,9 @@ void TfrmSetBarNames::btnOKClick()
         accept();
         return;
     }
-    services_.dialogs.Message(this, {QStringLiteral("Information"), QStringLiteral("You must supply a name for each bar."),
-                                     MessageIcon::Information, MessageButtons::Ok});
+    services_.dialogs.Message(this,
+                              {QStringLiteral("Information"), QStringLiteral("You must supply a name for each bar."),
+                               MessageIcon::Information, MessageButtons::Ok});
     editBar1->setFocus();
 }
 

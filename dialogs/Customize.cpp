@@ -49,7 +49,8 @@ TSpeedButton* MakeArrowButton(QWidget* parent, const char* name, ArrowDirection 
     auto* button = new TSpeedButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(geometry);
-    button->setGlyphDrawing([direction](const QPalette& palette, qreal ratio) { return ArrowGlyph(direction, palette, ratio); });
+    button->setGlyphDrawing(
+        [direction](const QPalette& palette, qreal ratio) { return ArrowGlyph(direction, palette, ratio); });
     return button;
 }
 

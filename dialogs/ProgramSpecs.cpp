@@ -53,10 +53,8 @@ void TComboEdit::focusOutEvent(QFocusEvent* event)
     switch (event->reason()) {
     case Qt::ActiveWindowFocusReason:  // another window (a message box, the file dialog) came up
     case Qt::PopupFocusReason:         // the field's own context menu
-    case Qt::MenuBarFocusReason:
-        return;
-    default:
-        emit exited();
+    case Qt::MenuBarFocusReason: return;
+    default: emit exited();
     }
 }
 
@@ -228,11 +226,11 @@ void TfrmProgramSpecs::editCmdButtonClick()
         openInitialDir_ = FolderPart(typed);
         openFileName_ = typed;
     }
-    const OpenFileRequest request{QStringLiteral("Select Command Line"),
-                                  {QStringLiteral("Program Files (*.exe *.com *.bat *.desktop)"),
-                                   QStringLiteral("All Files (*)")},
-                                  openInitialDir_,
-                                  openFileName_};
+    const OpenFileRequest request{
+        QStringLiteral("Select Command Line"),
+        {QStringLiteral("Program Files (*.exe *.com *.bat *.desktop)"), QStringLiteral("All Files (*)")},
+        openInitialDir_,
+        openFileName_};
     if (const std::optional<QString> chosen = services_.dialogs.OpenFile(this, request)) {
         const QString& file = *chosen;
         openFileName_ = file;

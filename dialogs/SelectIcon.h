@@ -29,7 +29,7 @@ public:
     QPushButton* btnBrowse;
     QPushButton* btnOK;
     QPushButton* btnCancel;
-    QLineEdit* editIconFile;      // hidden: the file whose icons are listed
+    QLineEdit* editIconFile;  // hidden: the file whose icons are listed
 
     // Rebuilds the list for `fileName` with button `preselected` down and in view.
     void DoCreateIconList(const QString& fileName, int preselected);

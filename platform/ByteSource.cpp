@@ -8,7 +8,8 @@
 
 QByteArray ByteSource::Read(quint64 offset, quint64 length)
 {
-    if (length == 0 || !Holds(offset, length) || length > static_cast<quint64>(std::numeric_limits<qsizetype>::max() / 2))
+    if (length == 0 || !Holds(offset, length) ||
+        length > static_cast<quint64>(std::numeric_limits<qsizetype>::max() / 2))
         return {};
     QByteArray bytes(static_cast<qsizetype>(length), Qt::Uninitialized);
     if (!ReadInto(offset, bytes.data(), length))
@@ -61,7 +62,8 @@ bool FileSource::ReadInto(quint64 offset, void* out, quint64 length)
         const quint64 want = qMin<quint64>(kWindowSize, size_ - start);
         quint64 got = 0;
         while (got < want) {
-            const ssize_t n = ::pread(file_.handle(), window_.data() + got, want - got, static_cast<off_t>(start + got));
+            const ssize_t n =
+                ::pread(file_.handle(), window_.data() + got, want - got, static_cast<off_t>(start + got));
             if (n <= 0)
                 break;
             got += static_cast<quint64>(n);

@@ -55,6 +55,15 @@ private:
 };
 
 // Little-endian fields of a table held in memory.
-inline quint16 LittleU16(const char* p) { return qFromLittleEndian<quint16>(p); }
-inline quint32 LittleU32(const char* p) { return qFromLittleEndian<quint32>(p); }
-inline qint32 LittleI32(const char* p) { return qFromLittleEndian<qint32>(p); }
+inline quint16 LittleU16(const char* p)
+{
+    return qFromLittleEndian<quint16>(p);
+}
+inline quint32 LittleU32(const char* p)
+{
+    return qFromLittleEndian<quint32>(p);
+}
+inline qint32 LittleI32(const char* p)
+{
+    return qFromLittleEndian<qint32>(p);
+}

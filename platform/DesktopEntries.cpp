@@ -29,7 +29,10 @@ QString Unescape(QStringView value)
         case 't': out += u'\t'; break;
         case 'r': out += u'\r'; break;
         case '\\': out += u'\\'; break;
-        default: out += u'\\'; out += next; break;
+        default:
+            out += u'\\';
+            out += next;
+            break;
         }
     }
     return out;
@@ -194,7 +197,8 @@ void DesktopApplications::Build()
             seenIds.insert(id);
 
             const QHash<QString, QString> entry = ReadDesktopEntry(path);
-            if (entry.value(QStringLiteral("Type")) != u"Application" || entry.value(QStringLiteral("Hidden")) == u"true")
+            if (entry.value(QStringLiteral("Type")) != u"Application" ||
+                entry.value(QStringLiteral("Hidden")) == u"true")
                 continue;
             const QString icon = entry.value(QStringLiteral("Icon"));
             const QString program = ExecProgram(entry.value(QStringLiteral("Exec")));
@@ -225,8 +229,8 @@ void DesktopApplications::Add(QHash<QString, Match>& index, const QString& key, 
 
 QString LocalizedEntryName(const QString& fileName)
 {
-    const QHash<QString, QString> keys = ReadMainGroup(
-        fileName, [](const QString& key) { return key == u"Name" || key.startsWith(u"Name["); });
+    const QHash<QString, QString> keys =
+        ReadMainGroup(fileName, [](const QString& key) { return key == u"Name" || key.startsWith(u"Name["); });
     for (const QString& locale : MessageLocales()) {
         for (const QString& variant : LocaleVariants(locale)) {
             if (const auto name = keys.constFind(QStringLiteral("Name[%1]").arg(variant)); name != keys.constEnd())

@@ -20,10 +20,10 @@ struct MessageRequest {
 };
 
 struct OpenFileRequest {
-    QString title;          // empty: the dialog's default title
-    QStringList filters;    // each "Caption (pattern pattern ...)", in order; the first is selected
-    QString initialDir;     // empty: the folder of fileName, or the home folder without one
-    QString fileName;       // preselected file; empty: none
+    QString title;        // empty: the dialog's default title
+    QStringList filters;  // each "Caption (pattern pattern ...)", in order; the first is selected
+    QString initialDir;   // empty: the folder of fileName, or the home folder without one
+    QString fileName;     // preselected file; empty: none
 };
 
 class IDialogs {

@@ -23,7 +23,10 @@ const QColor kGrey(0x88, 0x8A, 0x85);
 const QColor kLightGrey(0xD3, 0xD7, 0xCF);
 const QColor kDark(0x2E, 0x34, 0x36);
 
-QPen Outline(qreal width = 1.0) { return QPen(kOutline, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
+QPen Outline(qreal width = 1.0)
+{
+    return QPen(kOutline, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
 
 QBrush Shaded(const QColor& colour, qreal top = 2, qreal bottom = 30)
 {
@@ -152,7 +155,10 @@ void Globe(QPainter& p, QPointF c, qreal r)
     p.drawLine(QPointF(c.x() - r * 0.85, c.y() + r * 0.5), QPointF(c.x() + r * 0.85, c.y() + r * 0.5));
 }
 
-void WebBrowser(QPainter& p) { Globe(p, QPointF(16, 16), 13); }
+void WebBrowser(QPainter& p)
+{
+    Globe(p, QPointF(16, 16), 13);
+}
 
 void FileManager(QPainter& p)
 {
@@ -184,7 +190,10 @@ void Mail(QPainter& p)
     p.drawPolyline(QPolygonF({QPointF(3.5, 7.5), QPointF(16, 18), QPointF(28.5, 7.5)}));
 }
 
-void Folder(QPainter& p) { FolderShape(p, kYellow.darker(105)); }
+void Folder(QPainter& p)
+{
+    FolderShape(p, kYellow.darker(105));
+}
 
 void Home(QPainter& p)
 {
@@ -335,7 +344,10 @@ void Help(QPainter& p)
     p.drawText(QRectF(0, 0, 32, 32), Qt::AlignCenter, QStringLiteral("?"));
 }
 
-void Preferences(QPainter& p) { Gear(p, QPointF(16, 16), 13, 4.5, kGrey); }
+void Preferences(QPainter& p)
+{
+    Gear(p, QPointF(16, 16), 13, 4.5, kGrey);
+}
 
 void SoftwareInstall(QPainter& p)
 {
@@ -343,8 +355,8 @@ void SoftwareInstall(QPainter& p)
     p.setBrush(Shaded(QColor(0xC1, 0x7D, 0x11), 15, 30));
     p.drawRect(QRectF(5.5, 15.5, 21, 13));
     p.setBrush(kGreen);
-    p.drawPolygon(QPolygonF({QPointF(13, 2.5), QPointF(19, 2.5), QPointF(19, 10), QPointF(23.5, 10),
-                             QPointF(16, 18), QPointF(8.5, 10), QPointF(13, 10)}));
+    p.drawPolygon(QPolygonF({QPointF(13, 2.5), QPointF(19, 2.5), QPointF(19, 10), QPointF(23.5, 10), QPointF(16, 18),
+                             QPointF(8.5, 10), QPointF(13, 10)}));
 }
 
 void CharacterMap(QPainter& p)
@@ -457,7 +469,10 @@ constexpr std::array kLibrary{
 
 namespace FallbackIcons {
 
-int Count() { return static_cast<int>(kLibrary.size()); }
+int Count()
+{
+    return static_cast<int>(kLibrary.size());
+}
 
 QString ThemeName(int index)
 {

@@ -19,7 +19,10 @@ int EntryCount(ByteSource& source)
 
 }  // namespace
 
-bool IsIcoFile(ByteSource& source) { return EntryCount(source) > 0; }
+bool IsIcoFile(ByteSource& source)
+{
+    return EntryCount(source) > 0;
+}
 
 QImage ReadIcoIcon(ByteSource& source, int targetSize)
 {

@@ -13,7 +13,7 @@ namespace {
 
 constexpr char kMagic[4] = {'D', 'V', 'I', 'C'};
 constexpr quint32 kVersion = 1;
-constexpr int kMaxSide = 1024;                   // larger than any icon the service makes
+constexpr int kMaxSide = 1024;                      // larger than any icon the service makes
 constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;  // never read more than this
 const QString kSuffix = QStringLiteral(".icon");
 
@@ -70,8 +70,8 @@ std::optional<IconAnswer> IconDiskCache::Read(const QString& key) const
     qint32 width = 0, height = 0;
     double ratio = 0;
     in >> format >> width >> height >> ratio;
-    if (in.status() != QDataStream::Ok || format != QImage::Format_ARGB32 || width <= 0 || height <= 0
-        || width > kMaxSide || height > kMaxSide || !(ratio >= 1.0 && ratio <= 8.0))
+    if (in.status() != QDataStream::Ok || format != QImage::Format_ARGB32 || width <= 0 || height <= 0 ||
+        width > kMaxSide || height > kMaxSide || !(ratio >= 1.0 && ratio <= 8.0))
         return std::nullopt;
     QImage image(width, height, QImage::Format_ARGB32);
     const int rowBytes = width * 4;
@@ -94,14 +94,12 @@ void IconDiskCache::Write(const QString& key, const IconAnswer& answer)
     out.writeRawData(kMagic, 4);
     out << kVersion << key.toUtf8();
     switch (answer.kind) {
-    case IconAnswer::Kind::NotIconFile:
-        out << quint8(kNotIconFileRecord);
-        break;
+    case IconAnswer::Kind::NotIconFile: out << quint8(kNotIconFileRecord); break;
     case IconAnswer::Kind::Icon: {
         const QImage& image = answer.image;
         // Only what reads back exactly as it was handed out.
-        if (image.isNull() || image.format() != QImage::Format_ARGB32 || image.width() > kMaxSide
-            || image.height() > kMaxSide)
+        if (image.isNull() || image.format() != QImage::Format_ARGB32 || image.width() > kMaxSide ||
+            image.height() > kMaxSide)
             return;
         out << quint8(kIconRecord) << quint32(image.format()) << qint32(image.width()) << qint32(image.height())
             << double(image.devicePixelRatio());
@@ -109,8 +107,7 @@ void IconDiskCache::Write(const QString& key, const IconAnswer& answer)
             out.writeRawData(reinterpret_cast<const char*>(image.constScanLine(y)), image.width() * 4);
         break;
     }
-    case IconAnswer::Kind::None:
-        return;
+    case IconAnswer::Kind::None: return;
     }
     const quint64 checksum = Checksum(bytes.constData(), bytes.size());
     bytes.append(reinterpret_cast<const char*>(&checksum), sizeof checksum);
@@ -144,8 +141,7 @@ void IconDiskCache::TrimIfTooLarge()
         total += info.size();
     }
     if (total > maxBytes_) {
-        std::sort(entries.begin(), entries.end(),
-                  [](const Entry& a, const Entry& b) { return a.written < b.written; });
+        std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.written < b.written; });
         for (const Entry& entry : entries) {
             if (total <= maxBytes_ * 3 / 4)
                 break;

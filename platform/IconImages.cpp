@@ -23,7 +23,10 @@ int ClaimedDepth(const IconDirEntry& entry)
     }
 }
 
-int Side(const IconDirEntry& entry) { return qMax(entry.width, entry.height); }
+int Side(const IconDirEntry& entry)
+{
+    return qMax(entry.width, entry.height);
+}
 
 QImage DecodePng(QByteArrayView data)
 {
@@ -120,7 +123,8 @@ QImage DecodeBitmap(QByteArrayView data)
         return image;
     for (int y = 0; y < height; ++y) {
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const auto* mask = hasMask ? reinterpret_cast<const uchar*>(p + maskOffset + maskStride * (height - 1 - y)) : nullptr;
+        const auto* mask =
+            hasMask ? reinterpret_cast<const uchar*>(p + maskOffset + maskStride * (height - 1 - y)) : nullptr;
         for (int x = 0; x < width; ++x) {
             const bool transparent = mask != nullptr && ((mask[x / 8] >> (7 - x % 8)) & 1) != 0;
             out[x] = transparent ? 0u : (out[x] | 0xFF000000);

@@ -9,7 +9,7 @@
 
 // One image as an icon directory describes it (the claims may be false).
 struct IconDirEntry {
-    int width = 0;     // pixels; a stored 0 means 256
+    int width = 0;  // pixels; a stored 0 means 256
     int height = 0;
     int bitCount = 0;  // colour depth as claimed
     int colorCount = 0;

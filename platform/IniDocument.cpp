@@ -36,9 +36,15 @@ private:
     QByteArrayView view_;
 };
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c; }
+char FoldAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
+}
 
 QByteArrayView TrimBlanks(QByteArrayView text)
 {
@@ -84,10 +90,22 @@ namespace {
 
 // A slot holds the name's 32-bit hash above the entry's position + 1; an empty
 // slot is 0. The hash picks the slot and spares most name comparisons.
-std::uint32_t SlotHash(QByteArrayView name) { return std::uint32_t(HashNoCase(name) >> 32); }
-std::uint64_t SlotOf(std::uint32_t hash, int position) { return (std::uint64_t(hash) << 32) | (std::uint32_t(position) + 1u); }
-std::uint32_t HashOf(std::uint64_t slot) { return std::uint32_t(slot >> 32); }
-int PositionOf(std::uint64_t slot) { return int(std::uint32_t(slot) - 1u); }
+std::uint32_t SlotHash(QByteArrayView name)
+{
+    return std::uint32_t(HashNoCase(name) >> 32);
+}
+std::uint64_t SlotOf(std::uint32_t hash, int position)
+{
+    return (std::uint64_t(hash) << 32) | (std::uint32_t(position) + 1u);
+}
+std::uint32_t HashOf(std::uint64_t slot)
+{
+    return std::uint32_t(slot >> 32);
+}
+int PositionOf(std::uint64_t slot)
+{
+    return int(std::uint32_t(slot) - 1u);
+}
 
 }  // namespace
 
@@ -211,8 +229,8 @@ IniDocument IniDocument::Parse(const QByteArray& utf8Text)
             ++first;
         if (first < contentEnd && data[first] == '[') {
             const qsizetype nameStart = first + 1;
-            const auto* bracket = static_cast<const char*>(
-                std::memchr(data + nameStart, ']', std::size_t(contentEnd - nameStart)));
+            const auto* bracket =
+                static_cast<const char*>(std::memchr(data + nameStart, ']', std::size_t(contentEnd - nameStart)));
             const QByteArrayView name =
                 TrimBlanks(doc.View(nameStart, (bracket ? bracket - data : contentEnd) - nameStart));
             Section section;
@@ -222,8 +240,8 @@ IniDocument IniDocument::Parse(const QByteArray& utf8Text)
             doc.sections_.push_back(std::move(section));
         } else {
             if (first < contentEnd && data[first] != ';') {
-                const auto* equals = static_cast<const char*>(
-                    std::memchr(data + pos, '=', std::size_t(contentEnd - pos)));
+                const auto* equals =
+                    static_cast<const char*>(std::memchr(data + pos, '=', std::size_t(contentEnd - pos)));
                 const QByteArrayView name = equals ? TrimBlanks(doc.View(pos, equals - data - pos)) : QByteArrayView();
                 if (!name.isEmpty()) {
                     line.equals = std::int32_t(equals - data - pos);
@@ -303,7 +321,8 @@ void IniDocument::IndexSections()
     sectionIndex_.Clear();
     const auto nameOf = [this](int i) { return SectionName(sections_[std::size_t(i)]); };
     for (std::size_t i = 0; i < sections_.size(); ++i)
-        sectionIndex_.Add(int(i), SlotHash(SectionName(sections_[i])), [&] { return SectionName(sections_[i]); }, nameOf);
+        sectionIndex_.Add(
+            int(i), SlotHash(SectionName(sections_[i])), [&] { return SectionName(sections_[i]); }, nameOf);
 }
 
 int IniDocument::FindSection(const QString& name) const
@@ -334,7 +353,8 @@ IniDocument::NameIndex& IniDocument::KeyIndex(const Section& section) const
         for (std::size_t i = 0; i < section.lines.size(); ++i) {
             const Line& line = section.lines[i];
             // The name's hash came with the line: the text is read only for equal hashes.
-            if (line.IsKey() && section.keys.Add(int(i), line.hash, [&] { return KeyName(line); }, nameOf) >= 0)
+            if (line.IsKey() && section.keys.Add(
+                                    int(i), line.hash, [&] { return KeyName(line); }, nameOf) >= 0)
                 section.repeatedKeys = true;
         }
         section.keysIndexed = true;
@@ -349,8 +369,8 @@ int IniDocument::FindKey(const Section& section, QByteArrayView name) const
     // Keys are mostly read in file order ("Item0", "Item1", ...): try the line
     // after the last one found. Without repeated names any match is the first.
     const std::size_t next = section.nextLookup;
-    if (!section.repeatedKeys && next < section.lines.size() && section.lines[next].IsKey()
-        && section.lines[next].hash == hash && EqualNoCase(KeyName(section.lines[next]), name)) {
+    if (!section.repeatedKeys && next < section.lines.size() && section.lines[next].IsKey() &&
+        section.lines[next].hash == hash && EqualNoCase(KeyName(section.lines[next]), name)) {
         section.nextLookup = next + 1;
         return int(next);
     }
@@ -450,14 +470,16 @@ void IniDocument::WriteString(const QString& section, const QString& key, const 
         s = int(sections_.size() - 1);
         const auto nameOf = [this](int i) { return SectionName(sections_[std::size_t(i)]); };
         const QByteArrayView name = SectionName(sections_.back());
-        sectionIndex_.Add(s, SlotHash(name), [name] { return name; }, nameOf);
+        sectionIndex_.Add(
+            s, SlotHash(name), [name] { return name; }, nameOf);
     }
     Section& target = sections_[std::size_t(s)];
 
     // One look-up: the key's place, or a new line at the end of the section.
     const Line line = AppendKeyLine(keyName, value);
     const auto nameOf = [this, &target](int i) { return KeyName(target.lines[std::size_t(i)]); };
-    const int existing = KeyIndex(target).Add(int(target.lines.size()), line.hash, [&] { return KeyName(line); }, nameOf);
+    const int existing = KeyIndex(target).Add(
+        int(target.lines.size()), line.hash, [&] { return KeyName(line); }, nameOf);
     if (existing >= 0)
         target.lines[std::size_t(existing)] = line;
     else
@@ -478,7 +500,8 @@ void IniDocument::ReplaceSection(const QString& section, const std::function<voi
     sections_.push_back(std::move(created));
     const auto nameOf = [this](int i) { return SectionName(sections_[std::size_t(i)]); };
     const QByteArrayView name = SectionName(sections_.back());
-    sectionIndex_.Add(int(sections_.size() - 1), SlotHash(name), [name] { return name; }, nameOf);
+    sectionIndex_.Add(
+        int(sections_.size() - 1), SlotHash(name), [name] { return name; }, nameOf);
 }
 
 void IniDocument::EraseSection(const QString& section)

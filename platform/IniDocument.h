@@ -85,13 +85,18 @@ private:
     // the callers' accessor, so the table holds 8 bytes a slot and no text.
     class NameIndex {
     public:
-        template <class NameOf> int Find(QByteArrayView name, std::uint32_t hash, const NameOf& nameOf) const;
+        template <class NameOf>
+        int Find(QByteArrayView name, std::uint32_t hash, const NameOf& nameOf) const;
         // Adds `position` under the name with this hash, unless an equal name
         // is already there: then answers that entry's position (else -1).
         // `newName()` gives the name, asked for only when hashes are equal.
         template <class NewName, class NameOf>
         int Add(int position, std::uint32_t hash, const NewName& newName, const NameOf& nameOf);
-        void Clear() { slots_.clear(); used_ = 0; }
+        void Clear()
+        {
+            slots_.clear();
+            used_ = 0;
+        }
         void Reserve(std::size_t names);  // room for this many without growing
         std::size_t Size() const { return used_; }
 

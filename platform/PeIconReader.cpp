@@ -35,7 +35,8 @@ std::optional<quint64> PeHeaderOffset(ByteSource& source)
         return std::nullopt;
     const quint64 peOffset = LittleU32(dos + 0x3C);
     char signature[4];
-    if (!source.ReadInto(peOffset, signature, sizeof signature) || QByteArrayView(signature, 4) != QByteArrayView("PE\0\0", 4))
+    if (!source.ReadInto(peOffset, signature, sizeof signature) ||
+        QByteArrayView(signature, 4) != QByteArrayView("PE\0\0", 4))
         return std::nullopt;
     return peOffset;
 }
@@ -234,7 +235,10 @@ std::optional<quint32> TypeDirectory(ResourceTree& tree, quint16 type)
 
 }  // namespace
 
-bool IsPeFile(ByteSource& source) { return PeHeaderOffset(source).has_value(); }
+bool IsPeFile(ByteSource& source)
+{
+    return PeHeaderOffset(source).has_value();
+}
 
 std::optional<PeIconDirectory> ReadPeIconDirectory(ByteSource& source)
 {

@@ -17,8 +17,8 @@ struct PeIconDirectory {
         quint64 offset = 0;
         quint32 size = 0;
     };
-    QList<DataRef> groups;          // the icon groups, one per icon
-    QHash<quint16, DataRef> images; // the icon images, by resource id
+    QList<DataRef> groups;           // the icon groups, one per icon
+    QHash<quint16, DataRef> images;  // the icon images, by resource id
 };
 
 // Whether the source begins with an MZ header that leads to a PE signature.

@@ -21,8 +21,8 @@ struct WindowPlacement {
 class IScreen {
 public:
     virtual ~IScreen() = default;
-    virtual QSize PrimaryScreenSize() const = 0;     // in pixels
-    virtual int LogicalDpi() const = 0;              // of the primary screen
+    virtual QSize PrimaryScreenSize() const = 0;  // in pixels
+    virtual int LogicalDpi() const = 0;           // of the primary screen
     virtual bool ApplicationMinimized() const = 0;
     virtual WindowPlacement GetPlacement(const QWidget& window) const = 0;
     virtual void SetPlacement(QWidget& window, const WindowPlacement& placement) = 0;

@@ -79,9 +79,8 @@ TfrmHelpAbout::TfrmHelpAbout(const Services& services, QWidget* parent)
     RzLabel1->setFont(FormFont(kArial, 21));
 
     Label1 = MakeLabel(this, "Label1", QStringLiteral("Version " DOVRANE_VERSION), {80, 40, 89, 14}, Qt::AlignHCenter);
-    Label2 = MakeLabel(this, "Label2",
-                       QStringLiteral("Dovrane contributors\nA program launcher\nFree software"), {48, 64, 153, 49},
-                       Qt::AlignHCenter);
+    Label2 = MakeLabel(this, "Label2", QStringLiteral("Dovrane contributors\nA program launcher\nFree software"),
+                       {48, 64, 153, 49}, Qt::AlignHCenter);
     Label2->setWordWrap(true);
 
     Label3 = new TLinkLabel(QString::fromUtf8(kDovraneHomePage), this);

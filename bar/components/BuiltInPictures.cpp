@@ -178,7 +178,8 @@ QColor DisabledInk(const QPalette& palette)
 
 QImage ToolsGlyph(const QPalette& palette, qreal ratio)
 {
-    return DrawGlyph(palette, ratio, kToolsKey, [&palette](QPainter& p, bool enabled) { DrawTools(p, palette, enabled); });
+    return DrawGlyph(palette, ratio, kToolsKey,
+                     [&palette](QPainter& p, bool enabled) { DrawTools(p, palette, enabled); });
 }
 
 QImage ArrowGlyph(ArrowDirection direction, const QPalette& palette, qreal ratio)

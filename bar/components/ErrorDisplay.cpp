@@ -11,5 +11,6 @@ QString ErrorBoxText(const QString& message)
 
 void ShowApplicationError(IDialogs& dialogs, const QString& message)
 {
-    dialogs.Message(nullptr, {QStringLiteral("Dovrane"), ErrorBoxText(message), MessageIcon::Error, MessageButtons::Ok});
+    dialogs.Message(nullptr,
+                    {QStringLiteral("Dovrane"), ErrorBoxText(message), MessageIcon::Error, MessageButtons::Ok});
 }

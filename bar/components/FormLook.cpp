@@ -107,8 +107,8 @@ void KeepFromStayingMinimized(QWidget& dialog)
 void SetUpDialogForm(QDialog& form, const char* name, const QString& caption, int width, int height)
 {
     form.setObjectName(QString::fromLatin1(name));
-    form.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    form.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                        Qt::WindowCloseButtonHint);
     form.setWindowTitle(caption);
     form.setFont(DialogFont());
     SetFixedClientSizeCentred(form, width, height);

@@ -74,16 +74,14 @@ int ItemIndexOf(const QString& key)
     return ok ? index : -1;
 }
 
-int ReadInteger(const IniDocument& doc, const QString& section, const QString& key, int defaultValue,
-                bool hexAfter0x)
+int ReadInteger(const IniDocument& doc, const QString& section, const QString& key, int defaultValue, bool hexAfter0x)
 {
     const QString text = doc.ReadString(section, key, QString::number(defaultValue));
     return TFormStorage::ParseInteger(text, hexAfter0x).value_or(defaultValue);
 }
 
 // A position key: the one for the current screen size, else the plain one.
-QString ReadPositionText(const IniDocument& doc, const QString& section, const QString& key,
-                         const QString& suffix)
+QString ReadPositionText(const IniDocument& doc, const QString& section, const QString& key, const QString& suffix)
 {
     const QString sized = doc.ReadString(section, key + suffix, QString());
     return sized.isEmpty() ? doc.ReadString(section, key, QString()) : sized;
@@ -315,8 +313,8 @@ void TFormStorage::RestorePosition(const IniDocument& doc)
     }
     const QString normText = ReadPositionText(doc, iniSection_, kNormPosKey, suffix);
     if (!normText.isEmpty()) {
-        const auto words = PositionWords(
-            normText, {placement.left, placement.top, placement.left + width, placement.top + height});
+        const auto words =
+            PositionWords(normText, {placement.left, placement.top, placement.left + width, placement.top + height});
         placement.left = words[0];
         placement.top = words[1];
     }
@@ -337,9 +335,9 @@ void TFormStorage::PreventResize()
 {
     window_.setFixedSize(window_.size());
     // Only the buttons asked for are shown: the title bar's menu and close box, no maximize.
-    const Qt::WindowFlags flags = (window_.windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
-                                  & ~Qt::WindowMaximizeButtonHint;
+    const Qt::WindowFlags flags = (window_.windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) &
+                                  ~Qt::WindowMaximizeButtonHint;
     if (flags == window_.windowFlags())
         return;
     if (!window_.isVisible()) {

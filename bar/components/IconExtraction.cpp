@@ -20,8 +20,7 @@ std::optional<QImage> ExtractFileIcon(IIconService& icons, const QString& fileNa
     case IconAnswer::Kind::NotIconFile:
         throw EDovraneError(
             QStringLiteral("File specified is not an executable file, dynamic-link library, or icon file"));
-    case IconAnswer::Kind::None:
-        break;
+    case IconAnswer::Kind::None: break;
     }
     return std::nullopt;
 }

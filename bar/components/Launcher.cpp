@@ -28,7 +28,8 @@ constexpr StringResource kStringResources[] = {
     {kLaunchErrorBase + 13, "Application was designed for MS-DOS 4.0"},
     {kLaunchErrorBase + 14, "Unknown executable file type"},
     {kLaunchErrorBase + 15, "Cannot load a real-mode application"},
-    {kLaunchErrorBase + 16, "Cannot load a second instance of an executable file containing multiple, non-read-only data segments"},
+    {kLaunchErrorBase + 16,
+     "Cannot load a second instance of an executable file containing multiple, non-read-only data segments"},
     {kLaunchErrorBase + 19, "Cannot load a compressed executable file"},
     {kLaunchErrorBase + 20, "A dynamic-link library (DLL) file is invalid"},
     {kLaunchErrorBase + 21, "Application requires Windows 32-bit extensions"},
@@ -55,12 +56,9 @@ QString LaunchErrorMessage(int code)
 int ShowCommandFor(TShowMode mode)
 {
     switch (mode) {
-    case TShowMode::smNormal:
-        return 1;  // SW_SHOWNORMAL
-    case TShowMode::smMaximized:
-        return 3;  // SW_SHOWMAXIMIZED
-    case TShowMode::smMinimized:
-        return 2;  // SW_SHOWMINIMIZED
+    case TShowMode::smNormal: return 1;     // SW_SHOWNORMAL
+    case TShowMode::smMaximized: return 3;  // SW_SHOWMAXIMIZED
+    case TShowMode::smMinimized: return 2;  // SW_SHOWMINIMIZED
     }
     return 1;
 }

@@ -211,7 +211,8 @@ void TSpeedButton::paintEvent(QPaintEvent*)
         painter.drawPixmap(at, picture);
     }
     if (dropDownMenu_)
-        DrawDropDownMark(painter, QPoint(width() - markWidth - 1, height() / 2 - 2) + (pressed ? QPoint(1, 1) : QPoint()),
+        DrawDropDownMark(painter,
+                         QPoint(width() - markWidth - 1, height() / 2 - 2) + (pressed ? QPoint(1, 1) : QPoint()),
                          isEnabled() ? palette().color(QPalette::ButtonText) : DisabledInk(palette()));
     if (focusMark_) {
         QPen pen(palette().color(QPalette::Highlight), 2, Qt::DotLine);
@@ -247,8 +248,8 @@ void TSpeedButton::ShowDropDownMenu()
 void TSpeedButton::mouseMoveEvent(QMouseEvent* event)
 {
     emit mouseMoved();
-    if (dragEnabled_ && isDown() && event->buttons() == Qt::LeftButton
-        && (event->position().toPoint() - pressPosition_).manhattanLength() >= QApplication::startDragDistance()) {
+    if (dragEnabled_ && isDown() && event->buttons() == Qt::LeftButton &&
+        (event->position().toPoint() - pressPosition_).manhattanLength() >= QApplication::startDragDistance()) {
         setDown(false);  // the release that ends the drag is no click
         emit dragStarted();
         return;  // the drag may have taken this button away

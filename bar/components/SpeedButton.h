@@ -20,7 +20,7 @@ public:
 
     int Tag = 0;
 
-    void setGlyph(const QImage& glyph);   // empty image: no picture
+    void setGlyph(const QImage& glyph);  // empty image: no picture
     // A glyph drawn for the button's palette and pixel density; drawn again
     // when either changes (another screen, another theme).
     using GlyphDrawing = std::function<QImage(const QPalette& palette, qreal ratio)>;

@@ -68,7 +68,6 @@ bool TRxTrayIcon::eventFilter(QObject* watched, QEvent* event)
             menu_->popup(mouse->globalPosition().toPoint());
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }

@@ -16,7 +16,6 @@
 
 class QMenu;
 
-
 class TRxTrayIcon : public QSystemTrayIcon {
     Q_OBJECT
 public:

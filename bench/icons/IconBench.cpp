@@ -31,7 +31,8 @@ QByteArray Library(int groups)
     all.reserve(groups);
     for (int i = 0; i < groups; ++i) {
         const QRgb colour = qRgb(i * 37 % 256, i * 91 % 256, i * 13 % 256);
-        all.append({{Picture(16, colour), 8}, {Picture(32, colour), 8}, {Picture(32, colour), 32}, {Picture(48, colour), 32}});
+        all.append(
+            {{Picture(16, colour), 8}, {Picture(32, colour), 8}, {Picture(32, colour), 32}, {Picture(48, colour), 32}});
     }
     return IconFixtures::MakePeFile(all).bytes;
 }
@@ -133,7 +134,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.addOption({QStringLiteral("work"), QStringLiteral("Folder for the generated libraries."), QStringLiteral("dir")});
+    parser.addOption(
+        {QStringLiteral("work"), QStringLiteral("Folder for the generated libraries."), QStringLiteral("dir")});
     parser.addOption({QStringLiteral("counts"), QStringLiteral("Icon groups per library."), QStringLiteral("list"),
                       QStringLiteral("250,500,1000")});
     parser.addOption({QStringLiteral("rounds"), QStringLiteral("Rounds per library; the best counts."),

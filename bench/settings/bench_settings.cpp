@@ -140,13 +140,13 @@ int main(int argc, char** argv)
     const std::pair<int, int> sizes[] = {{100, 201}, {10000, 101}, {100000, 41}};  // definitions, runs
 
     std::vector<Figures> all;
-    std::printf("%12s %12s %12s %12s %12s %10s\n", "definitions", "file bytes", "restore ms", "save ms",
-                "plain ms", "save/plain");
+    std::printf("%12s %12s %12s %12s %12s %10s\n", "definitions", "file bytes", "restore ms", "save ms", "plain ms",
+                "save/plain");
     for (const auto& [definitions, runs] : sizes) {
         const Figures f = Measure(definitions, runs);
         all.push_back(f);
-        std::printf("%12d %12lld %12.3f %12.3f %12.3f %10.2f\n", f.definitions, f.fileBytes, f.restoreMs,
-                    f.saveMs, f.plainMs, f.saveMs / f.plainMs);
+        std::printf("%12d %12lld %12.3f %12.3f %12.3f %10.2f\n", f.definitions, f.fileBytes, f.restoreMs, f.saveMs,
+                    f.plainMs, f.saveMs / f.plainMs);
     }
 
     const Figures& mid = all[1];
@@ -155,10 +155,11 @@ int main(int argc, char** argv)
     const double saveGrowth = big.saveMs / mid.saveMs;
     const double saveCost = big.saveMs / big.plainMs;
     const bool linear = restoreGrowth <= 12 && saveGrowth <= 12;
-    const bool cheap = std::all_of(all.begin() + 1, all.end(), [](const Figures& f) { return f.saveMs <= 3 * f.plainMs; });
+    const bool cheap =
+        std::all_of(all.begin() + 1, all.end(), [](const Figures& f) { return f.saveMs <= 3 * f.plainMs; });
     std::printf("\nrestore 100,000 / 10,000: %.2f   save 100,000 / 10,000: %.2f   (linear: at most 12) %s\n",
                 restoreGrowth, saveGrowth, linear ? "ok" : "FAILED");
-    std::printf("save / plain write at 10,000 and 100,000: %.2f, %.2f   (at most 3) %s\n",
-                mid.saveMs / mid.plainMs, saveCost, cheap ? "ok" : "FAILED");
+    std::printf("save / plain write at 10,000 and 100,000: %.2f, %.2f   (at most 3) %s\n", mid.saveMs / mid.plainMs,
+                saveCost, cheap ? "ok" : "FAILED");
     return linear && cheap ? 0 : 1;
 }

@@ -148,8 +148,8 @@ std::optional<long> statusField(const std::string& path, const std::string& key)
 
 struct ThreadCounts {
     std::string name;
-    long switches = 0; // voluntary + nonvoluntary
-    long long runNs = -1; // from schedstat, -1 when unavailable
+    long switches = 0;     // voluntary + nonvoluntary
+    long long runNs = -1;  // from schedstat, -1 when unavailable
 };
 
 std::map<int, ThreadCounts> readThreads(pid_t pid)
@@ -169,7 +169,7 @@ std::map<int, ThreadCounts> readThreads(pid_t pid)
         const auto voluntary = statusField(base + "/status", "voluntary_ctxt_switches");
         const auto involuntary = statusField(base + "/status", "nonvoluntary_ctxt_switches");
         if (!voluntary || !involuntary)
-            continue; // the thread ended while being read
+            continue;  // the thread ended while being read
         counts.switches = *voluntary + *involuntary;
         std::ifstream schedstat(base + "/schedstat");
         long long ns = 0;
@@ -186,7 +186,7 @@ double processCpuMs(pid_t pid)
 {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto close = text.rfind(')'); // the command name may hold spaces
+    const auto close = text.rfind(')');  // the command name may hold spaces
     if (close == std::string::npos)
         return -1;
     std::istringstream fields(text.substr(close + 2));
@@ -220,8 +220,8 @@ std::optional<unsigned long> windowPid(const X& x, Window window)
     unsigned char* data = nullptr;
     std::optional<unsigned long> pid;
     if (XGetWindowProperty(x.display, window, x.netWmPid, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
-                           &data) == Success
-        && type == XA_CARDINAL && format == 32 && count == 1)
+                           &data) == Success &&
+        type == XA_CARDINAL && format == 32 && count == 1)
         pid = *reinterpret_cast<unsigned long*>(data);
     if (data)
         XFree(data);
@@ -237,8 +237,8 @@ std::string windowName(const X& x, Window window)
     unsigned char* data = nullptr;
     std::string name;
     if (XGetWindowProperty(x.display, window, XA_WM_NAME, 0, 256, False, AnyPropertyType, &type, &format, &count,
-                           &after, &data) == Success
-        && format == 8 && data)
+                           &after, &data) == Success &&
+        format == 8 && data)
         name.assign(reinterpret_cast<char*>(data), count);
     if (data)
         XFree(data);
@@ -286,7 +286,7 @@ private:
             return false;
         const auto pid = windowPid(x_, window);
         if (!pid)
-            return false; // a frame, or a window whose properties are not set yet
+            return false;  // a frame, or a window whose properties are not set yet
         if (*pid != static_cast<unsigned long>(pid_)) {
             others_.insert({window, true});
             return false;
@@ -304,7 +304,7 @@ private:
 
 int ignoreXErrors(Display*, XErrorEvent*)
 {
-    return 0; // windows come and go while the tree is being walked
+    return 0;  // windows come and go while the tree is being walked
 }
 
 struct Geometry {
@@ -330,7 +330,7 @@ void warp(const X& x, int px, int py)
 
 // Polls the window's height every 0.2 ms until `done` says so; returns the
 // elapsed ms, or a negative number on time-out.
-template<typename Done>
+template <typename Done>
 double waitHeight(const X& x, Window window, Clock::time_point from, double timeoutMs, Done done)
 {
     for (;;) {
@@ -356,7 +356,7 @@ unsigned long long stripHash(const X& x, Window window, unsigned width)
     XImage* image = XGetImage(x.display, window, left, top, width - left, height, AllPlanes, ZPixmap);
     if (!image)
         return 0;
-    unsigned long long hash = 1469598103934665603ULL; // FNV-1a
+    unsigned long long hash = 1469598103934665603ULL;  // FNV-1a
     for (int row = 0; row < height; ++row) {
         const auto* line = reinterpret_cast<const unsigned char*>(image->data) + row * image->bytes_per_line;
         for (int i = 0; i < static_cast<int>(width - left) * image->bits_per_pixel / 8; ++i)
@@ -415,7 +415,7 @@ std::string endChild(pid_t pid)
     return "killed";
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char* argv[])
 {
@@ -536,14 +536,16 @@ int main(int argc, char* argv[])
         if (switches > 0) {
             std::string name = now.name;
             std::replace(name.begin(), name.end(), ' ', '_');
-            byThread += (byThread.empty() ? "" : ",") + name + "/" + std::to_string(tid) + ":" + std::to_string(switches);
+            byThread +=
+                (byThread.empty() ? "" : ",") + name + "/" + std::to_string(tid) + ":" + std::to_string(switches);
         }
     }
     int ended = 0;
     for (const auto& [tid, earlier] : before)
         ended += after.count(tid) ? 0 : 1;
     line << " idle_s=" << fixed(options.idleSeconds, 0) << " wakeups=" << wakeups
-         << " cpu_ms=" << fixed(cpuAfter - cpuBefore, 0) << " run_us=" << (runKnown ? std::to_string(runNs / 1000) : "n/a")
+         << " cpu_ms=" << fixed(cpuAfter - cpuBefore, 0)
+         << " run_us=" << (runKnown ? std::to_string(runNs / 1000) : "n/a")
          << " woken=" << (byThread.empty() ? "none" : byThread);
     if (ended > 0)
         line << " threads_ended=" << ended;
@@ -563,8 +565,8 @@ int main(int argc, char* argv[])
             sleepFor(200);
             const auto start = Clock::now();
             warp(x, 0, 0);
-            const double ms = waitHeight(x, bar, start, 2000,
-                                         [&](unsigned h) { return static_cast<int>(h) == options.openHeight; });
+            const double ms =
+                waitHeight(x, bar, start, 2000, [&](unsigned h) { return static_cast<int>(h) == options.openHeight; });
             if (ms < 0)
                 return fail("did-not-open");
             reveals.push_back(ms);
@@ -583,7 +585,7 @@ int main(int argc, char* argv[])
         if (options.switches > 0) {
             std::vector<double> switches;
             const int selectorX[3] = {9, 22, 35};
-            int shown = 0; // bar 1 is shown at start-up
+            int shown = 0;  // bar 1 is shown at start-up
             for (int i = 0; i < options.switches; ++i) {
                 const int next = (shown + 1) % 3;
                 warp(x, selectorX[next] + (i % 2), 32);
@@ -608,7 +610,8 @@ int main(int argc, char* argv[])
                 switches.push_back(at);
                 shown = next;
             }
-            line << " switch_first_ms=" << fixed(switches.front(), 2) << " switch_med_ms=" << fixed(medianOf(switches), 2)
+            line << " switch_first_ms=" << fixed(switches.front(), 2)
+                 << " switch_med_ms=" << fixed(medianOf(switches), 2)
                  << " switch_max_ms=" << fixed(*std::max_element(switches.begin(), switches.end()), 2);
         }
         warp(x, awayX, awayY);

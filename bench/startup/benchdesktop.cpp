@@ -32,10 +32,21 @@ constexpr int kBars = 3;
 // Icons of the installed Adwaita theme (legacy full-colour set): programs
 // named after them get their icon from the theme.
 const char* const kThemeNames[] = {
-    "accessories-calculator", "accessories-character-map", "accessories-dictionary", "accessories-text-editor",
-    "applications-games",     "applications-graphics",     "applications-internet",  "applications-office",
-    "applications-science",   "applications-system",       "audio-card",             "address-book-new",
-    "applications-utilities", "applications-development",  "applications-engineering",
+    "accessories-calculator",
+    "accessories-character-map",
+    "accessories-dictionary",
+    "accessories-text-editor",
+    "applications-games",
+    "applications-graphics",
+    "applications-internet",
+    "applications-office",
+    "applications-science",
+    "applications-system",
+    "audio-card",
+    "address-book-new",
+    "applications-utilities",
+    "applications-development",
+    "applications-engineering",
 };
 
 bool Write(const QString& path, const QByteArray& bytes)
@@ -98,11 +109,11 @@ QByteArray Svg(int seed)
 {
     const auto hex = [](QRgb c) { return QColor(c).name().toLatin1(); };
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"48\" height=\"48\" viewBox=\"0 0 48 48\">\n"
-           "<circle cx=\"24\" cy=\"24\" r=\"20\" fill=\""
-           + hex(Colour(seed)) + "\" stroke=\"" + hex(Colour(seed + 5))
-           + "\" stroke-width=\"3\"/>\n"
-             "<path d=\"M14 30 L24 12 L34 30 Z\" fill=\""
-           + hex(Colour(seed + 9)) + "\"/>\n</svg>\n";
+           "<circle cx=\"24\" cy=\"24\" r=\"20\" fill=\"" +
+           hex(Colour(seed)) + "\" stroke=\"" + hex(Colour(seed + 5)) +
+           "\" stroke-width=\"3\"/>\n"
+           "<path d=\"M14 30 L24 12 L34 30 Z\" fill=\"" +
+           hex(Colour(seed + 9)) + "\"/>\n</svg>\n";
 }
 
 QByteArray Script()
@@ -119,8 +130,8 @@ QByteArray DesktopEntry(const QString& name, const QString& exec, const QString&
 
 bool MakeExecutable(const QString& path)
 {
-    return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-                                           | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                           QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
 }
 
 QString Definition(const QString& title, const QString& command, const QString& iconFile, int iconNum)
@@ -149,8 +160,10 @@ int main(int argc, char* argv[])
         ok &= Write(files + QStringLiteral("library%1.dll").arg(l), Library(libraryGroups[l], l));
     for (int i = 0; i < 6; ++i) {
         const QString name = QStringLiteral("bench-tool-%1").arg(i);
-        ok &= Write(data + QStringLiteral("icons/hicolor/48x48/apps/") + name + QStringLiteral(".png"), Png(Drawing(48, 500 + i)));
-        ok &= Write(data + QStringLiteral("icons/hicolor/scalable/apps/") + name + QStringLiteral("-vector.svg"), Svg(600 + i));
+        ok &= Write(data + QStringLiteral("icons/hicolor/48x48/apps/") + name + QStringLiteral(".png"),
+                    Png(Drawing(48, 500 + i)));
+        ok &= Write(data + QStringLiteral("icons/hicolor/scalable/apps/") + name + QStringLiteral("-vector.svg"),
+                    Svg(600 + i));
     }
 
     QStringList bars[kBars];
@@ -185,10 +198,11 @@ int main(int argc, char* argv[])
         for (int i = 0; i < 4; ++i) {
             const QString name = QStringLiteral("bench-app-%1-%2").arg(b).arg(i);
             ok &= Write(bin + name, Script()) && MakeExecutable(bin + name);
-            const QString icon = i == 3 ? QString::fromLatin1(kThemeNames[(b + 7) % std::size(kThemeNames)])
+            const QString icon = i == 3   ? QString::fromLatin1(kThemeNames[(b + 7) % std::size(kThemeNames)])
                                  : i == 2 ? QStringLiteral("bench-tool-%1-vector").arg((b * 2) % 6)
                                           : QStringLiteral("bench-tool-%1").arg((b * 2 + i) % 6);
-            ok &= Write(data + QStringLiteral("applications/") + name + QStringLiteral(".desktop"), DesktopEntry(name, name, icon));
+            ok &= Write(data + QStringLiteral("applications/") + name + QStringLiteral(".desktop"),
+                        DesktopEntry(name, name, icon));
             bar << Definition(QStringLiteral("Entry %1.%2").arg(b).arg(i), name, {}, 0);
         }
         // 2 desktop entries opened themselves.

@@ -85,25 +85,19 @@ int CodeForLaunchError(const GError* error)
 {
     if (error && error->domain == G_SPAWN_ERROR) {
         switch (error->code) {
-        case G_SPAWN_ERROR_NOENT:
-            return kFileNotFound;
-        case G_SPAWN_ERROR_CHDIR:
-            return kPathNotFound;
+        case G_SPAWN_ERROR_NOENT: return kFileNotFound;
+        case G_SPAWN_ERROR_CHDIR: return kPathNotFound;
         case G_SPAWN_ERROR_ACCES:
         case G_SPAWN_ERROR_PERM:
-        case G_SPAWN_ERROR_TXTBUSY:
-            return kAccessDenied;
+        case G_SPAWN_ERROR_TXTBUSY: return kAccessDenied;
         case G_SPAWN_ERROR_FORK:
         case G_SPAWN_ERROR_NOMEM:
-        case G_SPAWN_ERROR_TOO_BIG:
-            return kOutOfMemory;
+        case G_SPAWN_ERROR_TOO_BIG: return kOutOfMemory;
         case G_SPAWN_ERROR_NOEXEC:
         case G_SPAWN_ERROR_LIBBAD:
         case G_SPAWN_ERROR_INVAL:
-        case G_SPAWN_ERROR_ISDIR:
-            return kBadFormat;
-        default:
-            break;
+        case G_SPAWN_ERROR_ISDIR: return kBadFormat;
+        default: break;
         }
     }
     if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NOT_FOUND))
@@ -190,11 +184,11 @@ ShellResult StartDesktopEntry(const QByteArray& path, const QString& parameters,
     g_autoptr(GKeyFile) keys = g_key_file_new();
     if (!text || !g_key_file_load_from_data(keys, text->constData(), gsize(text->size()), G_KEY_FILE_NONE, nullptr))
         return Failure(kBadFormat);
-    g_autofree char* type =
-        g_key_file_get_string(keys, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_TYPE, nullptr);
+    g_autofree char* type = g_key_file_get_string(keys, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_TYPE, nullptr);
 
     if (g_strcmp0(type, G_KEY_FILE_DESKTOP_TYPE_LINK) == 0) {
-        g_autofree char* url = g_key_file_get_string(keys, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_URL, nullptr);
+        g_autofree char* url =
+            g_key_file_get_string(keys, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_URL, nullptr);
         if (!url || !*url)
             return Failure(kBadFormat);
         return OpenAddress(url, folder);
@@ -203,7 +197,8 @@ ShellResult StartDesktopEntry(const QByteArray& path, const QString& parameters,
         return Failure(kNoAssociation);  // a folder entry or an unknown type: nothing to start
 
     if (!IsTrustedEntry(path))
-        return {false, kAccessDenied, QStringLiteral("This desktop entry is not trusted: make it executable to start it")};
+        return {false, kAccessDenied,
+                QStringLiteral("This desktop entry is not trusted: make it executable to start it")};
 
     // Loading fails when the program that the entry names is not installed.
     g_autoptr(GDesktopAppInfo) entry = g_desktop_app_info_new_from_keyfile(keys);
@@ -220,8 +215,8 @@ ShellResult StartDesktopEntry(const QByteArray& path, const QString& parameters,
     g_autofree char* current = g_get_current_dir();
     QList<QByteArray> uris;
     for (const QByteArray& argument : arguments) {
-        g_autoptr(GFile) file = g_file_new_for_commandline_arg_and_cwd(
-            argument.constData(), folder.isEmpty() ? current : folder.constData());
+        g_autoptr(GFile) file = g_file_new_for_commandline_arg_and_cwd(argument.constData(),
+                                                                       folder.isEmpty() ? current : folder.constData());
         g_autofree char* uri = g_file_get_uri(file);
         uris.append(QByteArray(uri));
     }

@@ -30,7 +30,8 @@ QString ExecArgument(const QString& program)
     QString argument = program;
     argument.replace(u'%', QStringLiteral("%%"));
     const QString reserved = QStringLiteral(" \t\"'\\><~|&;$*?#()`");
-    const bool needsQuotes = std::any_of(argument.cbegin(), argument.cend(), [&](QChar c) { return reserved.contains(c); });
+    const bool needsQuotes =
+        std::any_of(argument.cbegin(), argument.cend(), [&](QChar c) { return reserved.contains(c); });
     if (needsQuotes) {
         QString quoted = QStringLiteral("\"");
         for (const QChar c : argument) {
@@ -55,7 +56,8 @@ LinuxAutostart::LinuxAutostart(QString userFolder, QStringList systemFolders, QS
 QString LinuxAutostart::DefaultUserFolder()
 {
     const QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
-    const QString base = QDir::isAbsolutePath(configHome) ? QDir::cleanPath(configHome) : QDir::homePath() + QStringLiteral("/.config");
+    const QString base =
+        QDir::isAbsolutePath(configHome) ? QDir::cleanPath(configHome) : QDir::homePath() + QStringLiteral("/.config");
     return base + QStringLiteral("/autostart");
 }
 
@@ -121,19 +123,20 @@ QString LinuxAutostart::Write(bool hidden)
     const QString verb = hidden ? QStringLiteral("off") : QStringLiteral("on");
     const QString exec = ExecArgument(program_);
     if (!QDir::isAbsolutePath(program_) || exec.isEmpty())
-        return QStringLiteral("Start at Login could not be turned %1 because the program's path %2 cannot be written in a desktop entry")
+        return QStringLiteral("Start at Login could not be turned %1 because the program's path %2 cannot be written "
+                              "in a desktop entry")
             .arg(verb, program_);
     if (!QDir().mkpath(userFolder_))
-        return QStringLiteral("Start at Login could not be turned %1 because the folder %2 cannot be made").arg(verb, userFolder_);
+        return QStringLiteral("Start at Login could not be turned %1 because the folder %2 cannot be made")
+            .arg(verb, userFolder_);
 
-    QString text = QStringLiteral(
-                       "[Desktop Entry]\n"
-                       "Type=Application\n"
-                       "Name=Dovrane\n"
-                       "Comment=Start programs from a bar that waits in the top-left corner of the screen\n"
-                       "Exec=%1\n"
-                       "Icon=org.dovrane.Dovrane\n"
-                       "Terminal=false\n")
+    QString text = QStringLiteral("[Desktop Entry]\n"
+                                  "Type=Application\n"
+                                  "Name=Dovrane\n"
+                                  "Comment=Start programs from a bar that waits in the top-left corner of the screen\n"
+                                  "Exec=%1\n"
+                                  "Icon=org.dovrane.Dovrane\n"
+                                  "Terminal=false\n")
                        .arg(exec);
     if (hidden)
         text += QStringLiteral("Hidden=true\n");

@@ -31,7 +31,10 @@ constexpr qint64 kMaxPictureFileBytes = 16 * 1024 * 1024;
 constexpr qint64 kMaxInflatedSvgBytes = 16 * 1024 * 1024;
 constexpr int kMaxPictureSide = 4096;
 
-bool IsGzip(const QByteArray& bytes) { return bytes.startsWith("\x1f\x8b"); }
+bool IsGzip(const QByteArray& bytes)
+{
+    return bytes.startsWith("\x1f\x8b");
+}
 
 // The inflated text of a gzip file; nothing when it is damaged or inflates
 // to more than `maxBytes`.
@@ -45,10 +48,10 @@ std::optional<QByteArray> Gunzip(const QByteArray& compressed, qint64 maxBytes)
         gsize bytesRead = 0;
         gsize bytesWritten = 0;
         g_autoptr(GError) error = nullptr;
-        const GConverterResult result = g_converter_convert(
-            G_CONVERTER(decompressor), compressed.constData() + read, gsize(compressed.size() - read),
-            out.data() + written, gsize(out.size() - written), G_CONVERTER_INPUT_AT_END, &bytesRead, &bytesWritten,
-            &error);
+        const GConverterResult result =
+            g_converter_convert(G_CONVERTER(decompressor), compressed.constData() + read,
+                                gsize(compressed.size() - read), out.data() + written, gsize(out.size() - written),
+                                G_CONVERTER_INPUT_AT_END, &bytesRead, &bytesWritten, &error);
         if (result == G_CONVERTER_ERROR && !g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NO_SPACE))
             return std::nullopt;  // damaged, or cut short
         read += qsizetype(bytesRead);
@@ -93,7 +96,10 @@ void AppendExisting(QStringList& list, const QString& folder)
         list.append(folder);
 }
 
-qreal SaneRatio(qreal ratio) { return std::isfinite(ratio) ? qBound(1.0, ratio, 8.0) : 1.0; }
+qreal SaneRatio(qreal ratio)
+{
+    return std::isfinite(ratio) ? qBound(1.0, ratio, 8.0) : 1.0;
+}
 
 }  // namespace
 
@@ -211,9 +217,9 @@ IconAnswer LinuxIconService::AnswerAssociatedIcon(const QString& fileName, const
         return own;
     // Where no theme has the type, the program's own picture of the file's kind.
     const Kind kind = Lookup(path, info).kind;
-    const int ownPicture = kind == Kind::Folder                              ? FallbackIcons::Folder
+    const int ownPicture = kind == Kind::Folder                            ? FallbackIcons::Folder
                            : kind == Kind::PeFile || kind == Kind::Program ? FallbackIcons::GenericProgram
-                                                                             : FallbackIcons::Document;
+                                                                           : FallbackIcons::Document;
     return IconAnswer::Of(TypeIcon(info, ownPicture));
 }
 
@@ -237,10 +243,10 @@ bool LinuxIconService::IsFallbackLibrary(const QString& fileName)
 // its picture may come from.
 QString LinuxIconService::CacheKey(QChar question, const QString& path, const QFileInfo& info, int index)
 {
-    return QString(question) + u'\n' + path + u'\n' + QString::number(info.size()) + u'\n'
-           + QString::number(info.lastModified().toMSecsSinceEpoch()) + u'\n'
-           + QString::number(info.metadataChangeTime().toMSecsSinceEpoch()) + u'\n' + QString::number(index)
-           + u'\n' + PlacesStamp();
+    return QString(question) + u'\n' + path + u'\n' + QString::number(info.size()) + u'\n' +
+           QString::number(info.lastModified().toMSecsSinceEpoch()) + u'\n' +
+           QString::number(info.metadataChangeTime().toMSecsSinceEpoch()) + u'\n' + QString::number(index) + u'\n' +
+           PlacesStamp();
 }
 
 // The pixel ratio, the theme, and the times of the folders and index files that
@@ -298,8 +304,8 @@ QString LinuxIconService::Resolve(const QString& fileName)
 LinuxIconService::FileIcons& LinuxIconService::Lookup(const QString& path, const QFileInfo& info)
 {
     const auto it = files_.find(path);
-    if (it != files_.end() && it->modified == info.lastModified() && it->size == info.size()
-        && (it->kind != Kind::Program || it->applicationsGeneration == applications_->Generation()))
+    if (it != files_.end() && it->modified == info.lastModified() && it->size == info.size() &&
+        (it->kind != Kind::Program || it->applicationsGeneration == applications_->Generation()))
         return *it;
     if (it == files_.end() && files_.size() >= kMaxKeptFiles) {
         files_.clear();
@@ -339,7 +345,9 @@ LinuxIconService::FileIcons LinuxIconService::Classify(const QString& path, cons
 
     char magic[4] = {};
     const bool hasMagic = source.ReadInto(0, magic, sizeof magic);
-    const bool elf = hasMagic && QByteArrayView(magic, 4) == QByteArrayView("\x7F" "ELF", 4);
+    const bool elf = hasMagic && QByteArrayView(magic, 4) == QByteArrayView("\x7F"
+                                                                            "ELF",
+                                                                            4);
     const bool script = hasMagic && magic[0] == '#' && magic[1] == '!';
     if (info.isExecutable() && (elf || script)) {
         file.kind = Kind::Program;
@@ -389,15 +397,11 @@ QImage LinuxIconService::Decode(const FileIcons& file, const QString& path, int 
         FileSource source(path);
         return Finish(ReadIcoIcon(source, side_));
     }
-    case Kind::Image:
-        return ImageFile(path);
-    case Kind::DesktopEntry:
-        return IconByName(ReadDesktopEntry(path).value(QStringLiteral("Icon")));
-    case Kind::Program:
-        return ProgramIcon(path);
+    case Kind::Image: return ImageFile(path);
+    case Kind::DesktopEntry: return IconByName(ReadDesktopEntry(path).value(QStringLiteral("Icon")));
+    case Kind::Program: return ProgramIcon(path);
     case Kind::Folder:
-    case Kind::Other:
-        break;
+    case Kind::Other: break;
     }
     return {};
 }

@@ -75,8 +75,9 @@ bool IsTempName(const char* name)
     const char* suffix = name + prefix.size();
     if (std::strlen(suffix) != kTempSuffixLength)
         return false;
-    return std::all_of(suffix, suffix + kTempSuffixLength,
-                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+    return std::all_of(suffix, suffix + kTempSuffixLength, [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
 }
 
 // Removes the temporary files that killed saves left in `folder`: regular
@@ -157,7 +158,7 @@ IniDocument LinuxProfileFile::Load() const
     keepFile_ = false;
     QFile file;
     if (!OpenRegularFile(file, FilePath()))
-        return {};  // missing; anything else there is never replaced (see Store)
+        return {};     // missing; anything else there is never replaced (see Store)
     keepFile_ = true;  // until the whole file has been read and understood
     if (file.size() > IniDocument::kMaxTextBytes)
         return {};
@@ -204,8 +205,8 @@ bool LinuxProfileFile::Store(const IniDocument& document)
         return false;
     if (exists) {
         // Only a readable settings file is replaced: the document holds what it held.
-        if (!S_ISREG(old.st_mode) || old.st_size > IniDocument::kMaxTextBytes
-            || ::access(targetPath.constData(), R_OK) != 0)
+        if (!S_ISREG(old.st_mode) || old.st_size > IniDocument::kMaxTextBytes ||
+            ::access(targetPath.constData(), R_OK) != 0)
             return false;
     }
 

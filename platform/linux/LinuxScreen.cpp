@@ -36,17 +36,19 @@ xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name)
 // The name the running window manager gives itself (EWMH), empty without one.
 QByteArray WindowManagerName(xcb_connection_t* connection, xcb_window_t root)
 {
-    const auto check = Owned(xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, root, InternAtom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
-        nullptr));
+    const auto check = Owned(
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, root, InternAtom(connection, "_NET_SUPPORTING_WM_CHECK"),
+                                                XCB_ATOM_WINDOW, 0, 1),
+                               nullptr));
     if (!check || check->type != XCB_ATOM_WINDOW || xcb_get_property_value_length(check.get()) != 4)
         return {};
     const xcb_window_t wm = *static_cast<const xcb_window_t*>(xcb_get_property_value(check.get()));
-    const auto name = Owned(xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, wm, InternAtom(connection, "_NET_WM_NAME"), InternAtom(connection, "UTF8_STRING"), 0, 64),
-        nullptr));
+    const auto name =
+        Owned(xcb_get_property_reply(connection,
+                                     xcb_get_property(connection, 0, wm, InternAtom(connection, "_NET_WM_NAME"),
+                                                      InternAtom(connection, "UTF8_STRING"), 0, 64),
+                                     nullptr));
     if (!name)
         return {};
     return QByteArray(static_cast<const char*>(xcb_get_property_value(name.get())),

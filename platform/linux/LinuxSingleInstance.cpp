@@ -131,7 +131,8 @@ private:
         const bool known = lineEnd >= 0 && receive_(received_.left(lineEnd));
         const QByteArray answer = known ? "ok\n" : "unknown\n";
         // A few bytes always fit in the fresh socket's buffer.
-        [[maybe_unused]] const ssize_t sent = ::send(fd_, answer.constData(), size_t(answer.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+        [[maybe_unused]] const ssize_t sent =
+            ::send(fd_, answer.constData(), size_t(answer.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
         End();
     }
 
@@ -152,7 +153,11 @@ private:
 class Listener : public QObject {
 public:
     Listener(int fd, QByteArray path, std::function<bool(const QByteArray&)> receive, QObject* parent)
-        : QObject(parent), fd_(fd), path_(std::move(path)), receive_(std::move(receive)), notifier_(fd, QSocketNotifier::Read, this)
+        : QObject(parent),
+          fd_(fd),
+          path_(std::move(path)),
+          receive_(std::move(receive)),
+          notifier_(fd, QSocketNotifier::Read, this)
     {
         struct stat status {};
         if (::stat(path_.constData(), &status) == 0)
@@ -236,7 +241,8 @@ QString LinuxSingleInstance::CurrentDisplay()
     if (display.isEmpty())
         return QStringLiteral("none");
     for (QChar& c : display) {
-        const bool plain = (c.unicode() < 128 && c.isLetterOrNumber()) || c == u':' || c == u'.' || c == u'-' || c == u'_';
+        const bool plain =
+            (c.unicode() < 128 && c.isLetterOrNumber()) || c == u':' || c == u'.' || c == u'-' || c == u'_';
         if (!plain)
             c = u'_';
     }

@@ -13,7 +13,6 @@
 
 #include <QPointer>
 
-
 class LinuxSingleInstance : public ISingleInstance {
 public:
     // `folder` holds the lock and the socket; `display` names them.

@@ -29,26 +29,20 @@ int CodeForExecError(int error)
     switch (error) {
     case ENOENT:
     case ELOOP:
-    case ENAMETOOLONG:
-        return kFileNotFound;  // the program, or the interpreter its "#!" names
-    case ENOTDIR:
-        return kPathNotFound;
+    case ENAMETOOLONG: return kFileNotFound;  // the program, or the interpreter its "#!" names
+    case ENOTDIR: return kPathNotFound;
     case EACCES:
     case EPERM:
-    case ETXTBSY:
-        return kAccessDenied;
+    case ETXTBSY: return kAccessDenied;
     case ENOMEM:
     case E2BIG:
-    case EAGAIN:
-        return kOutOfMemory;
+    case EAGAIN: return kOutOfMemory;
     case ENOEXEC:
     case ELIBBAD:
     case EINVAL:
     case EISDIR:
-    case EIO:
-        return kBadFormat;
-    default:
-        return kOtherFailure;
+    case EIO: return kBadFormat;
+    default: return kOtherFailure;
     }
 }
 
@@ -144,12 +138,9 @@ ShellResult StartProgram(const QByteArray& path, const QString& parameters, cons
     if (received != sizeof failure)
         return Failure(kOtherFailure);
     switch (failure.step) {
-    case StartFailure::Fork:
-        return Failure(kOutOfMemory);
-    case StartFailure::Folder:
-        return Failure(CodeForFolderError(failure.error));
-    case StartFailure::Exec:
-        break;
+    case StartFailure::Fork: return Failure(kOutOfMemory);
+    case StartFailure::Folder: return Failure(CodeForFolderError(failure.error));
+    case StartFailure::Exec: break;
     }
     return Failure(CodeForExecError(failure.error));
 }

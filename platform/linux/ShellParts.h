@@ -27,8 +27,14 @@ constexpr int kOutOfMemory = 8;
 constexpr int kBadFormat = 11;
 constexpr int kNoAssociation = 31;
 
-inline ShellResult Success() { return {true, 0}; }
-inline ShellResult Failure(int code) { return {false, code}; }
+inline ShellResult Success()
+{
+    return {true, 0};
+}
+inline ShellResult Failure(int code)
+{
+    return {false, code};
+}
 
 // ---- Paths (ShellPaths.cpp) -------------------------------------------------
 

@@ -40,14 +40,10 @@ QByteArray Absolute(const QByteArray& path)
 int CodeForUnreachable(const QByteArray& path, int error)
 {
     switch (error) {
-    case EACCES:
-        return kAccessDenied;
-    case ENOTDIR:
-        return kPathNotFound;
-    case ENOMEM:
-        return kOutOfMemory;
-    case ENOENT:
-        return IsDirectory(ParentOf(path)) ? kFileNotFound : kPathNotFound;
+    case EACCES: return kAccessDenied;
+    case ENOTDIR: return kPathNotFound;
+    case ENOMEM: return kOutOfMemory;
+    case ENOENT: return IsDirectory(ParentOf(path)) ? kFileNotFound : kPathNotFound;
     default:  // ELOOP, ENAMETOOLONG, ...
         return kFileNotFound;
     }

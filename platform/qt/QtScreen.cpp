@@ -49,7 +49,8 @@ WindowPlacement QtScreen::GetPlacement(const QWidget& window) const
 
 void QtScreen::SetPlacement(QWidget& window, const WindowPlacement& placement)
 {
-    window.setGeometry(placement.left, placement.top, placement.right - placement.left, placement.bottom - placement.top);
+    window.setGeometry(placement.left, placement.top, placement.right - placement.left,
+                       placement.bottom - placement.top);
 }
 
 QPoint QtScreen::BarCorner() const

@@ -39,7 +39,8 @@ void TestCommandLine::parses_data()
     QTest::newRow("help with Qt's options") << QStringList{"--help-all"} << O::Print << C::None << "--open";
     QTest::newRow("help wins over a command") << QStringList{"--run", "--help"} << O::Print << C::None << "--run";
     QTest::newRow("version") << QStringList{"--version"} << O::Print << C::None << "Dovrane 1.2.3\n";
-    QTest::newRow("unknown option") << QStringList{"--frobnicate"} << O::Fail << C::None << "Unknown option 'frobnicate'";
+    QTest::newRow("unknown option") << QStringList{"--frobnicate"} << O::Fail << C::None
+                                    << "Unknown option 'frobnicate'";
     QTest::newRow("unknown short option") << QStringList{"-x"} << O::Fail << C::None << "Unknown option 'x'";
     QTest::newRow("value for a switch") << QStringList{"--open=now"} << O::Fail << C::None << "open";
     QTest::newRow("argument") << QStringList{"file.txt"} << O::Fail << C::None << "unexpected argument 'file.txt'";
@@ -67,7 +68,8 @@ void TestCommandLine::parses()
 
 void TestCommandLine::helpListsEveryOptionAndNamesTheProgram()
 {
-    const ParsedCommandLine parsed = ParseCommandLine({"/opt/somewhere/bin/dovrane", "--help"}, QStringLiteral("1.0.0"));
+    const ParsedCommandLine parsed =
+        ParseCommandLine({"/opt/somewhere/bin/dovrane", "--help"}, QStringLiteral("1.0.0"));
     QVERIFY2(parsed.text.startsWith(QStringLiteral("Usage: dovrane [option]\n")), qPrintable(parsed.text));
     QVERIFY(!parsed.text.contains(QStringLiteral("/opt/somewhere")));
     for (const char* option : {"--help", "--version", "--open", "--run", "--customize", "--quit"})

@@ -40,7 +40,8 @@ QString Validate(const QString& path)
     validator.start(QStringLiteral("desktop-file-validate"), {path});
     if (!validator.waitForFinished(30000))
         return QStringLiteral("desktop-file-validate did not run");
-    return QString::fromUtf8(validator.readAll()) + (validator.exitCode() != 0 ? QStringLiteral(" (failed)") : QString());
+    return QString::fromUtf8(validator.readAll()) +
+           (validator.exitCode() != 0 ? QStringLiteral(" (failed)") : QString());
 }
 
 const QByteArray kSystemEntry = "[Desktop Entry]\nType=Application\nName=Dovrane\nExec=/usr/bin/dovrane\n";
@@ -172,7 +173,8 @@ void TestAutostart::folderThatCannotBeMade()
     WriteFile(user, "a file where the folder belongs");
     LinuxAutostart autostart(user, {system}, "/usr/bin/dovrane");
     const QString problem = autostart.SetStartAtLogin(true);
-    QCOMPARE(problem, QStringLiteral("Start at Login could not be turned on because the folder %1 cannot be made").arg(user));
+    QCOMPARE(problem,
+             QStringLiteral("Start at Login could not be turned on because the folder %1 cannot be made").arg(user));
     QVERIFY(!autostart.StartsAtLogin());
     QCOMPARE(ReadFile(user), QByteArray("a file where the folder belongs"));
 }
@@ -182,11 +184,13 @@ void TestAutostart::entryPathTakenByAFolder()
     LinuxAutostart autostart(user, {system}, "/usr/bin/dovrane");
     QVERIFY(QDir().mkpath(autostart.UserEntryPath() + "/inside"));
     const QString on = autostart.SetStartAtLogin(true);
-    QVERIFY2(on.startsWith("Start at Login could not be turned on because " + autostart.UserEntryPath() + " cannot be written: "),
+    QVERIFY2(on.startsWith("Start at Login could not be turned on because " + autostart.UserEntryPath() +
+                           " cannot be written: "),
              qPrintable(on));
     QVERIFY(!autostart.StartsAtLogin());
     const QString off = autostart.SetStartAtLogin(false);
-    QVERIFY2(off.startsWith("Start at Login could not be turned off because " + autostart.UserEntryPath() + " cannot be removed: "),
+    QVERIFY2(off.startsWith("Start at Login could not be turned off because " + autostart.UserEntryPath() +
+                            " cannot be removed: "),
              qPrintable(off));
     QVERIFY(QFileInfo(autostart.UserEntryPath() + "/inside").isDir());
 }
@@ -201,10 +205,12 @@ void TestAutostart::fullDiskLeavesTheEntryAsItWas()
         FileSizeLimit full(16);
         problem = autostart.SetStartAtLogin(false);  // must write Hidden=true
     }
-    QVERIFY2(problem.startsWith("Start at Login could not be turned off because " + autostart.UserEntryPath() + " cannot be written: "),
+    QVERIFY2(problem.startsWith("Start at Login could not be turned off because " + autostart.UserEntryPath() +
+                                " cannot be written: "),
              qPrintable(problem));
     QVERIFY(autostart.StartsAtLogin());
-    QCOMPARE(QDir(user).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());  // no torn file
+    QCOMPARE(QDir(user).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());  // no torn file
 }
 
 void TestAutostart::unwritableFolder()

@@ -26,8 +26,8 @@ void TestDefinitions::split_data()
     QTest::newRow("no separator") << "just text" << QStringList{"", "", "", "", "", ""};
     QTest::newRow("empty line") << "" << QStringList{"", "", "", "", "", ""};
     QTest::newRow("two in a row") << "a||c|d|e|f|" << QStringList{"a", "", "c", "d", "e", "f"};
-    QTest::newRow("value holding a bar shifts the rest") << "Ti|tle|cmd|p|s|i|0|"
-                                                         << QStringList{"Ti", "tle", "cmd", "p", "s", "i"};
+    QTest::newRow("value holding a bar shifts the rest")
+        << "Ti|tle|cmd|p|s|i|0|" << QStringList{"Ti", "tle", "cmd", "p", "s", "i"};
     QTest::newRow("blanks are kept") << " a | b |||| " << QStringList{" a ", " b ", "", "", "", ""};
 }
 
@@ -83,9 +83,15 @@ void TestDefinitions::iconSource_data()
     QTest::addColumn<QString>("iconFile");
     QTest::addColumn<QString>("commandLine");
     QTest::addColumn<QString>("source");
-    QTest::newRow("icon file given") << "/icons/a.png" << "/bin/ls" << "/icons/a.png";
-    QTest::newRow("empty icon file") << "" << "/bin/ls" << "/bin/ls";
-    QTest::newRow("blanks are not empty") << "  " << "/bin/ls" << "  ";
+    QTest::newRow("icon file given") << "/icons/a.png"
+                                     << "/bin/ls"
+                                     << "/icons/a.png";
+    QTest::newRow("empty icon file") << ""
+                                     << "/bin/ls"
+                                     << "/bin/ls";
+    QTest::newRow("blanks are not empty") << "  "
+                                          << "/bin/ls"
+                                          << "  ";
 }
 
 void TestDefinitions::iconSource()

@@ -22,7 +22,8 @@ namespace {
 
 QString Definition(const QString& title)
 {
-    return BuildDefinition({title, QStringLiteral("/bin/") + title, QString(), QString(), QString(), QStringLiteral("0")});
+    return BuildDefinition(
+        {title, QStringLiteral("/bin/") + title, QString(), QString(), QString(), QStringLiteral("0")});
 }
 
 QStringList Titles(const QStringList& list)
@@ -97,13 +98,14 @@ private:
     TfrmToolbar& StartBar(const QStringList& definitions)
     {
         if (!definitions.isEmpty()) {
-            fakes->profile.document.WriteString("Buttons.StrHolder1_Strings", "Count", QString::number(definitions.size()));
+            fakes->profile.document.WriteString("Buttons.StrHolder1_Strings", "Count",
+                                                QString::number(definitions.size()));
             for (int i = 0; i < definitions.size(); ++i)
                 fakes->profile.document.WriteString("Buttons.StrHolder1_Strings", QStringLiteral("Item%1").arg(i),
                                                     definitions.at(i));
         }
-        bar = std::make_unique<TfrmToolbar>(fakes->services, BarCommands{[](QStringList&) {},
-                                                                         [](QString&, QString&, QString&) {}, [] {}, [] {}});
+        bar = std::make_unique<TfrmToolbar>(
+            fakes->services, BarCommands{[](QStringList&) {}, [](QString&, QString&, QString&) {}, [] {}, [] {}});
         bar->show();
         return *bar;
     }
@@ -119,7 +121,8 @@ private:
         QStringList saved;
         const int count = fakes->profile.document.ReadString("Buttons.StrHolder1_Strings", "Count", "0").toInt();
         for (int i = 0; i < count; ++i)
-            saved.append(fakes->profile.document.ReadString("Buttons.StrHolder1_Strings", QStringLiteral("Item%1").arg(i), ""));
+            saved.append(
+                fakes->profile.document.ReadString("Buttons.StrHolder1_Strings", QStringLiteral("Item%1").arg(i), ""));
         return Titles(saved);
     }
 };
@@ -207,8 +210,8 @@ void TestDirectUse::refusedItemsAreToldAndTheRestAdded()
     TfrmToolbar& b = StartBar({Definition("A")});
     const QString good = MakeFile("good.txt");
     const QString piped = MakeFile("bad|name.txt");
-    const auto data = UriList({QUrl::fromLocalFile(piped), QUrl::fromLocalFile(good),
-                               QUrl::fromLocalFile(dir.filePath("vanished.txt"))});
+    const auto data = UriList(
+        {QUrl::fromLocalFile(piped), QUrl::fromLocalFile(good), QUrl::fromLocalFile(dir.filePath("vanished.txt"))});
     QVERIFY(DragAndDrop(b, *data, ButtonX(1)));
     QCOMPARE(Titles(b.StrHolder1), (QStringList{"A", "good"}));
     for (const QString& line : b.StrHolder1)
@@ -238,7 +241,8 @@ void TestDirectUse::dragAtTheCornerOpensAndHoldsTheBar()
     QElapsedTimer sinceLeave;
     sinceLeave.start();
     QTRY_COMPARE_WITH_TIMEOUT(b.height(), 1, 4000);
-    QVERIFY2(sinceLeave.elapsed() >= 900 && sinceLeave.elapsed() <= 3000, qPrintable(QString::number(sinceLeave.elapsed())));
+    QVERIFY2(sinceLeave.elapsed() >= 900 && sinceLeave.elapsed() <= 3000,
+             qPrintable(QString::number(sinceLeave.elapsed())));
 }
 
 void TestDirectUse::buttonDropMovesItsDefinition_data()

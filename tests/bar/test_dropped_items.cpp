@@ -108,7 +108,8 @@ void TestDroppedItems::refusals_data()
     QTest::newRow("vanished before the drop") << QUrl::fromLocalFile(Path("gone.txt")) << "it no longer exists";
     QTest::newRow("path over 4096 bytes")
         << QUrl::fromLocalFile(Path(QString(4100, u'x'))) << "it is longer than 4096 bytes";
-    QTest::newRow("no handler for the scheme") << QUrl("gopher://example.org/") << "no application is set to open gopher";
+    QTest::newRow("no handler for the scheme")
+        << QUrl("gopher://example.org/") << "no application is set to open gopher";
     QTest::newRow("neither file nor web address") << QUrl("mailto:someone@example.org") << "neither a file";
 }
 

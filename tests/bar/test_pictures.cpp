@@ -83,7 +83,8 @@ void TestPictures::glyphsAtEveryDensity_data()
     QTest::addColumn<qreal>("ratio");
     for (const char* glyph : {"tools", "up", "down"}) {
         for (const qreal ratio : {1.0, 1.25, 1.5, 2.0, 3.0})
-            QTest::newRow(QStringLiteral("%1 at %2").arg(QLatin1String(glyph)).arg(ratio).toLatin1().constData()) << QString::fromLatin1(glyph) << ratio;
+            QTest::newRow(QStringLiteral("%1 at %2").arg(QLatin1String(glyph)).arg(ratio).toLatin1().constData())
+                << QString::fromLatin1(glyph) << ratio;
     }
 }
 
@@ -145,7 +146,7 @@ void TestPictures::programPictureIsDrawnAtItsDensity()
         const QImage image = icon.pixmap(QSize(side, side)).toImage();
         QCOMPARE(image.size(), QSize(side, side));
         QVERIFY(qAlpha(image.pixel(side / 2, side / 2)) == 255);  // drawn in the middle
-        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);  // a rounded corner
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);                   // a rounded corner
     }
 }
 
@@ -216,7 +217,8 @@ void TestPictures::buttonRedrawsItsGlyphForANewPalette()
     button.setPalette(LightPalette());
     button.setGlyphDrawing(ToolsGlyph);
     const QImage light = button.glyph();
-    QCOMPARE(light.pixel(light.width() / 4, light.height() / 2), ToolsGlyph(LightPalette(), 1).pixel(light.width() / 4, light.height() / 2));
+    QCOMPARE(light.pixel(light.width() / 4, light.height() / 2),
+             ToolsGlyph(LightPalette(), 1).pixel(light.width() / 4, light.height() / 2));
     button.setPalette(DarkPalette());
     button.grab();  // painting draws the glyph again for the new palette
     QCOMPARE(button.glyph(), ToolsGlyph(DarkPalette(), button.devicePixelRatioF()));

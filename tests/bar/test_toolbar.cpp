@@ -58,42 +58,47 @@ struct FakeCommands {
     std::function<void()> during = [] {};
     std::optional<QStringList> editedList;
     std::optional<QStringList> editedNames;
-    bool startsAtLogin = false;     // the autostart files as they are
-    QString startAtLoginProblem;    // when set, changing them fails with it
+    bool startsAtLogin = false;   // the autostart files as they are
+    QString startAtLoginProblem;  // when set, changing them fails with it
 
     BarCommands Commands()
     {
         return {
-            .customizeBar = [this](QStringList& list) {
-                calls.append(QStringLiteral("customize"));
-                during();
-                if (editedList)
-                    list = *editedList;
-            },
-            .editBarNames = [this](QString& name1, QString& name2, QString& name3) {
-                calls.append(QStringLiteral("barNames"));
-                during();
-                if (editedNames) {
-                    name1 = editedNames->at(0);
-                    name2 = editedNames->at(1);
-                    name3 = editedNames->at(2);
-                }
-            },
-            .showRunner = [this] {
-                calls.append(QStringLiteral("run"));
-                during();
-            },
-            .showAbout = [this] {
-                calls.append(QStringLiteral("about"));
-                during();
-            },
+            .customizeBar =
+                [this](QStringList& list) {
+                    calls.append(QStringLiteral("customize"));
+                    during();
+                    if (editedList)
+                        list = *editedList;
+                },
+            .editBarNames =
+                [this](QString& name1, QString& name2, QString& name3) {
+                    calls.append(QStringLiteral("barNames"));
+                    during();
+                    if (editedNames) {
+                        name1 = editedNames->at(0);
+                        name2 = editedNames->at(1);
+                        name3 = editedNames->at(2);
+                    }
+                },
+            .showRunner =
+                [this] {
+                    calls.append(QStringLiteral("run"));
+                    during();
+                },
+            .showAbout =
+                [this] {
+                    calls.append(QStringLiteral("about"));
+                    during();
+                },
             .startsAtLogin = [this] { return startsAtLogin; },
-            .setStartAtLogin = [this](bool start) {
-                calls.append(start ? QStringLiteral("startAtLogin on") : QStringLiteral("startAtLogin off"));
-                if (startAtLoginProblem.isEmpty())
-                    startsAtLogin = start;
-                return startAtLoginProblem;
-            },
+            .setStartAtLogin =
+                [this](bool start) {
+                    calls.append(start ? QStringLiteral("startAtLogin on") : QStringLiteral("startAtLogin off"));
+                    if (startAtLoginProblem.isEmpty())
+                        startsAtLogin = start;
+                    return startAtLoginProblem;
+                },
         };
     }
 };
@@ -200,9 +205,9 @@ void TestToolbar::startsFoldedAtTheCorner()
 
 void TestToolbar::firstBuildUsesTheRestoredLists()
 {
-    fakes->profile.document = IniDocument::Parse(
-        "[Buttons.StrHolder1_Strings]\nCount=2\nItem0=A|/bin/a||||0|\nItem1=B|/bin/b||||0|\n"
-        "[Buttons.StrHolder4_Strings]\nCount=3\nItem0=Work\nItem1=Play\nItem2=Misc\n");
+    fakes->profile.document =
+        IniDocument::Parse("[Buttons.StrHolder1_Strings]\nCount=2\nItem0=A|/bin/a||||0|\nItem1=B|/bin/b||||0|\n"
+                           "[Buttons.StrHolder4_Strings]\nCount=3\nItem0=Work\nItem1=Play\nItem2=Misc\n");
     TfrmToolbar& b = StartBar();
     QCOMPARE(b.ButtonCount, 2);
     QCOMPARE(b.ProgramButtons().size(), 2);
@@ -486,10 +491,14 @@ void TestToolbar::menuItemsCallTheirCommands_data()
 {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("command");
-    QTest::newRow("Customize") << "miCustomize" << "customize";
-    QTest::newRow("Set Bar Names") << "miSetBarNames" << "barNames";
-    QTest::newRow("Run") << "miRun" << "run";
-    QTest::newRow("About") << "miAbout" << "about";
+    QTest::newRow("Customize") << "miCustomize"
+                               << "customize";
+    QTest::newRow("Set Bar Names") << "miSetBarNames"
+                                   << "barNames";
+    QTest::newRow("Run") << "miRun"
+                         << "run";
+    QTest::newRow("About") << "miAbout"
+                           << "about";
 }
 
 void TestToolbar::menuItemsCallTheirCommands()
@@ -598,7 +607,8 @@ static void ManyPrograms(FakeServices& fakes)
 
 static int GlyphsMade(const QList<TSpeedButton*>& buttons)
 {
-    return static_cast<int>(std::count_if(buttons.begin(), buttons.end(), [](auto* b) { return !b->glyph().isNull(); }));
+    return static_cast<int>(
+        std::count_if(buttons.begin(), buttons.end(), [](auto* b) { return !b->glyph().isNull(); }));
 }
 
 void TestToolbar::startUpMakesGlyphsOnlyOnceTheBarIsShown()
@@ -694,9 +704,12 @@ void TestToolbar::listChangesReachTheFileWhileRunning_data()
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("item0");
     QTest::newRow("customize OK") << "customize" << false << "Buttons.StrHolder1_Strings" << Definition("X", "/bin/x");
-    QTest::newRow("customize cancelled") << "customize" << true << "Buttons.StrHolder1_Strings" << "-";
-    QTest::newRow("bar names OK") << "barNames" << false << "Buttons.StrHolder4_Strings" << "Work";
-    QTest::newRow("bar names cancelled") << "barNames" << true << "Buttons.StrHolder4_Strings" << "-";
+    QTest::newRow("customize cancelled") << "customize" << true << "Buttons.StrHolder1_Strings"
+                                         << "-";
+    QTest::newRow("bar names OK") << "barNames" << false << "Buttons.StrHolder4_Strings"
+                                  << "Work";
+    QTest::newRow("bar names cancelled") << "barNames" << true << "Buttons.StrHolder4_Strings"
+                                         << "-";
 }
 
 void TestToolbar::listChangesReachTheFileWhileRunning()
@@ -794,8 +807,8 @@ void TestToolbar::commandMenuItems()
     QStringList captions;
     for (const QAction* action : b.pmnuCustomize->actions())
         captions.append(action->isSeparator() ? QStringLiteral("-") : action->text());
-    QCOMPARE(captions, (QStringList{"&Customize...", "&Set Bar Names...", "&Run...", "Start at &Login", "-", "&About...", "-",
-                                    "E&xit"}));
+    QCOMPARE(captions, (QStringList{"&Customize...", "&Set Bar Names...", "&Run...", "Start at &Login", "-",
+                                    "&About...", "-", "E&xit"}));
     QVERIFY(b.miStartAtLogin->isCheckable());
     for (QAction* other : {b.miCustomize, b.miSetBarNames, b.miRun, b.miAbout, b.miExit})
         QVERIFY(!other->isCheckable());
@@ -870,7 +883,10 @@ void TestToolbar::menuButtonOpensTheMenuBelowItOnPress()
 
     // The right button does nothing.
     bool openedByRight = false;
-    QTimer::singleShot(50, [&] { openedByRight = b.pmnuCustomize->isVisible(); b.pmnuCustomize->close(); });
+    QTimer::singleShot(50, [&] {
+        openedByRight = b.pmnuCustomize->isVisible();
+        b.pmnuCustomize->close();
+    });
     QTest::mousePress(b.sbMenu, Qt::RightButton, {}, QPoint(10, 10));
     QTest::qWait(100);
     QVERIFY(!openedByRight);
@@ -926,11 +942,11 @@ void TestToolbar::tooltipsShowTitlesAndNamesAsPlainText_data()
 void TestToolbar::tooltipsShowTitlesAndNamesAsPlainText()
 {
     QFETCH(QString, text);
-    fakes->profile.document = IniDocument::Parse(
-        QStringLiteral("[Buttons.StrHolder1_Strings]\nCount=1\nItem0=%1|/bin/a||||0|\n"
-                       "[Buttons.StrHolder4_Strings]\nCount=3\nItem0=%1\nItem1=B\nItem2=C\n")
-            .arg(text)
-            .toUtf8());
+    fakes->profile.document =
+        IniDocument::Parse(QStringLiteral("[Buttons.StrHolder1_Strings]\nCount=1\nItem0=%1|/bin/a||||0|\n"
+                                          "[Buttons.StrHolder4_Strings]\nCount=3\nItem0=%1\nItem1=B\nItem2=C\n")
+                               .arg(text)
+                               .toUtf8());
     TfrmToolbar& b = StartBar();
     b.DoExpand();
     for (TSpeedButton* button : {b.ProgramButtons().value(0), b.sbBar1}) {

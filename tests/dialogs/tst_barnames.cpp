@@ -80,8 +80,8 @@ void TestBarNames::okTakesTheNamesAsTyped()
     bool openedOnTheGivenNames = false;
     bool focusInFirst = false;
     const ModalAnswer<TfrmSetBarNames> answer([&](TfrmSetBarNames& form) {
-        openedOnTheGivenNames = form.editBar1->text() == "Bar 1" && form.editBar2->text() == "Bar 2" &&
-                                form.editBar3->text() == "Bar 3";
+        openedOnTheGivenNames =
+            form.editBar1->text() == "Bar 1" && form.editBar2->text() == "Bar 2" && form.editBar3->text() == "Bar 3";
         focusInFirst = form.focusWidget() == form.editBar1;
         form.editBar1->setText(typed[0]);
         form.editBar2->setText(typed[1]);

@@ -166,8 +166,8 @@ void TestCustomize::theArrowsCarryTwoImagesOnOlive()
                 red |= glyph.pixel(x, y) == qRgb(255, 0, 0);
                 black |= glyph.pixel(x, y) == qRgb(0, 0, 0);
                 const QRgb disabled = glyph.pixel(16 + x, y);
-                grey |= qRed(disabled) == qGreen(disabled) && qGreen(disabled) == qBlue(disabled) && qRed(disabled) > 96 &&
-                        qRed(disabled) < 176;
+                grey |= qRed(disabled) == qGreen(disabled) && qGreen(disabled) == qBlue(disabled) &&
+                        qRed(disabled) > 96 && qRed(disabled) < 176;
                 QVERIFY(glyph.pixel(16 + x, y) != qRgb(255, 0, 0));  // the disabled image has no colour
             }
         }
@@ -424,7 +424,8 @@ void TestCustomize::editHandlesRepeatedAndEmptyTitlesByPosition()
 {
     FakeServices fake;
     TfrmCustomize form(fake.services);
-    form.LoadList({"Same|" + program_ + "|first||||", "|" + program_ + "|empty||||", "Same|" + program_ + "|second||||"});
+    form.LoadList(
+        {"Same|" + program_ + "|first||||", "|" + program_ + "|empty||||", "Same|" + program_ + "|second||||"});
     form.FormShow();
     QVERIFY(ShowActive(form));
     QCOMPARE(Titles(form), QStringList({"Same", "", "Same"}));

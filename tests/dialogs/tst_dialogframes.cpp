@@ -31,8 +31,8 @@ void TestDialogFrames::onlyACloseBoxAndNoResize_data()
     QTest::newRow("Program Specifications")
         << MakeDialog([](const Services& s) { return std::make_unique<TfrmProgramSpecs>(s); });
     QTest::newRow("Select Icon") << MakeDialog([](const Services& s) { return std::make_unique<TfrmSelectIcon>(s); });
-    QTest::newRow("Set Bar Names")
-        << MakeDialog([](const Services& s) { return std::make_unique<TfrmSetBarNames>(s); });
+    QTest::newRow("Set Bar Names") << MakeDialog(
+        [](const Services& s) { return std::make_unique<TfrmSetBarNames>(s); });
     QTest::newRow("Run") << MakeDialog([](const Services& s) { return std::make_unique<TfrmRunner>(s); });
     QTest::newRow("About") << MakeDialog([](const Services& s) { return std::make_unique<TfrmHelpAbout>(s); });
 }

@@ -33,8 +33,8 @@ QRgb PreviewColour(const TfrmProgramSpecs& form)
 
 QStringList Fields(const TfrmProgramSpecs& form)
 {
-    return {form.editTitle->text(),  form.editCmd->text(),      form.editParams->text(),
-            form.editStart->text(),  form.editIconFile->text(), form.editIconNum->text()};
+    return {form.editTitle->text(), form.editCmd->text(),      form.editParams->text(),
+            form.editStart->text(), form.editIconFile->text(), form.editIconNum->text()};
 }
 
 }  // namespace
@@ -93,7 +93,8 @@ void TestProgramSpecs::initTestCase()
     QFile entry(Path("editor.desktop"));
     QVERIFY(entry.open(QIODevice::WriteOnly));
     entry.write("[Desktop Entry]\nType=Application\nName=Text Editor\nName[de]=Texteditor\n"
-                "Name[fr_FR]=\xc3\x89" "diteur\nExec=true\n");
+                "Name[fr_FR]=\xc3\x89"
+                "diteur\nExec=true\n");
 }
 
 void TestProgramSpecs::layout_data()
@@ -130,10 +131,14 @@ void TestProgramSpecs::labelsKeepTheirRightEdge_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QRect>("designed");
-    QTest::newRow("Label2") << "Label2" << "Title:" << QRect(48, 20, 40, 13);
-    QTest::newRow("Label1") << "Label1" << "Command Line:" << QRect(8, 52, 81, 13);
-    QTest::newRow("Label3") << "Label3" << "Parameters" << QRect(24, 84, 64, 13);
-    QTest::newRow("Label4") << "Label4" << "Start In:" << QRect(40, 116, 49, 13);
+    QTest::newRow("Label2") << "Label2"
+                            << "Title:" << QRect(48, 20, 40, 13);
+    QTest::newRow("Label1") << "Label1"
+                            << "Command Line:" << QRect(8, 52, 81, 13);
+    QTest::newRow("Label3") << "Label3"
+                            << "Parameters" << QRect(24, 84, 64, 13);
+    QTest::newRow("Label4") << "Label4"
+                            << "Start In:" << QRect(40, 116, 49, 13);
 }
 
 void TestProgramSpecs::labelsKeepTheirRightEdge()
@@ -289,10 +294,22 @@ void TestProgramSpecs::browseFillsEmptyFields_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("iconFile");
-    QTest::newRow("empty title and folder") << "" << "" << 3 << "tool" << "dir/" << "chosen";
-    QTest::newRow("title typed") << "My Tool" << "" << 3 << "My Tool" << "dir/" << "chosen";
-    QTest::newRow("folder typed") << "" << "/srv" << 3 << "tool" << "/srv" << "chosen";
-    QTest::newRow("a program without icons") << "" << "" << 0 << "tool" << "dir/" << "pifmgr.dll";
+    QTest::newRow("empty title and folder") << ""
+                                            << "" << 3 << "tool"
+                                            << "dir/"
+                                            << "chosen";
+    QTest::newRow("title typed") << "My Tool"
+                                 << "" << 3 << "My Tool"
+                                 << "dir/"
+                                 << "chosen";
+    QTest::newRow("folder typed") << ""
+                                  << "/srv" << 3 << "tool"
+                                  << "/srv"
+                                  << "chosen";
+    QTest::newRow("a program without icons") << ""
+                                             << "" << 0 << "tool"
+                                             << "dir/"
+                                             << "pifmgr.dll";
 }
 
 void TestProgramSpecs::browseFillsEmptyFields()
@@ -335,10 +352,14 @@ void TestProgramSpecs::browsingToADesktopEntryTakesItsName_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("title");
-    QTest::newRow("no translation") << "C" << "Text Editor";
-    QTest::newRow("German") << "de_DE" << "Texteditor";
-    QTest::newRow("French of France") << "fr_FR" << "\u00c9diteur";
-    QTest::newRow("Swiss German falls back to German") << "de_CH" << "Texteditor";
+    QTest::newRow("no translation") << "C"
+                                    << "Text Editor";
+    QTest::newRow("German") << "de_DE"
+                            << "Texteditor";
+    QTest::newRow("French of France") << "fr_FR"
+                                      << "\u00c9diteur";
+    QTest::newRow("Swiss German falls back to German") << "de_CH"
+                                                       << "Texteditor";
 }
 
 void TestProgramSpecs::browsingToADesktopEntryTakesItsName()
@@ -418,22 +439,50 @@ void TestProgramSpecs::okChecks_data()
     QTest::addColumn<QString>("focus");
     const QString missing = "The program specified in the command line does not exist.";
     const QString noTitle = "You need to supply a title.";
-    QTest::newRow("a missing program") << "@/absent" << "T" << missing << "editCmd";
-    QTest::newRow("a folder") << "@/folder" << "T" << "" << "";
-    QTest::newRow("a folder with its slash") << "@/folder/" << "T" << "" << "";
-    QTest::newRow("a desktop entry") << "@/editor.desktop" << "T" << "" << "";
-    QTest::newRow("a web address with a handler") << "https://www.debian.org/" << "T" << "" << "";
-    QTest::newRow("a scheme without a handler") << "gopher://example.org/" << "T" << missing << "editCmd";
-    QTest::newRow("a missing folder") << "@/absent/" << "T" << missing << "editCmd";
-    QTest::newRow("in quotes") << "\"@/tool\"" << "T" << missing << "editCmd";
-    QTest::newRow("with parameters") << "@/tool -x" << "T" << missing << "editCmd";
-    QTest::newRow("a blank before") << " @/tool" << "T" << missing << "editCmd";
-    QTest::newRow("only along PATH") << "sh" << "T" << missing << "editCmd";
-    QTest::newRow("empty") << "" << "T" << missing << "editCmd";
-    QTest::newRow("no title") << "@/tool" << "" << noTitle << "editTitle";
-    QTest::newRow("both wrong: the program first") << "@/absent" << "" << missing << "editCmd";
-    QTest::newRow("a blank title is a title") << "@/tool" << " " << "" << "";
-    QTest::newRow("any existing file") << "@/plain.txt" << "Notes" << "" << "";
+    QTest::newRow("a missing program") << "@/absent"
+                                       << "T" << missing << "editCmd";
+    QTest::newRow("a folder") << "@/folder"
+                              << "T"
+                              << ""
+                              << "";
+    QTest::newRow("a folder with its slash") << "@/folder/"
+                                             << "T"
+                                             << ""
+                                             << "";
+    QTest::newRow("a desktop entry") << "@/editor.desktop"
+                                     << "T"
+                                     << ""
+                                     << "";
+    QTest::newRow("a web address with a handler") << "https://www.debian.org/"
+                                                  << "T"
+                                                  << ""
+                                                  << "";
+    QTest::newRow("a scheme without a handler") << "gopher://example.org/"
+                                                << "T" << missing << "editCmd";
+    QTest::newRow("a missing folder") << "@/absent/"
+                                      << "T" << missing << "editCmd";
+    QTest::newRow("in quotes") << "\"@/tool\""
+                               << "T" << missing << "editCmd";
+    QTest::newRow("with parameters") << "@/tool -x"
+                                     << "T" << missing << "editCmd";
+    QTest::newRow("a blank before") << " @/tool"
+                                    << "T" << missing << "editCmd";
+    QTest::newRow("only along PATH") << "sh"
+                                     << "T" << missing << "editCmd";
+    QTest::newRow("empty") << ""
+                           << "T" << missing << "editCmd";
+    QTest::newRow("no title") << "@/tool"
+                              << "" << noTitle << "editTitle";
+    QTest::newRow("both wrong: the program first") << "@/absent"
+                                                   << "" << missing << "editCmd";
+    QTest::newRow("a blank title is a title") << "@/tool"
+                                              << " "
+                                              << ""
+                                              << "";
+    QTest::newRow("any existing file") << "@/plain.txt"
+                                       << "Notes"
+                                       << ""
+                                       << "";
 }
 
 void TestProgramSpecs::okChecks()

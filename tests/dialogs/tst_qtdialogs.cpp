@@ -174,11 +174,16 @@ void TestQtDialogs::filterAcceptsByPatternAndProgram_data()
     QTest::newRow("a plain file") << programs << "notes.txt" << false << false;
     QTest::newRow("a pattern, any case") << programs << "SETUP.EXE" << false << true;
     QTest::newRow("a desktop entry") << programs << "editor.desktop" << false << true;
-    QTest::newRow("all files") << "All Files (*)" << "notes.txt" << false << true;
-    QTest::newRow("icon files: png") << "Icon Files (*.ico *.png *.svg *.xpm)" << "logo.png" << false << true;
-    QTest::newRow("icon files: not a program") << "Icon Files (*.ico *.png *.svg *.xpm)" << "tool" << true << false;
-    QTest::newRow("programs and libraries") << "Programs (*.exe *.dll *.desktop)" << "lib.dll" << false << true;
-    QTest::newRow("programs: an executable") << "Programs (*.exe *.dll *.desktop)" << "run.sh" << true << true;
+    QTest::newRow("all files") << "All Files (*)"
+                               << "notes.txt" << false << true;
+    QTest::newRow("icon files: png") << "Icon Files (*.ico *.png *.svg *.xpm)"
+                                     << "logo.png" << false << true;
+    QTest::newRow("icon files: not a program") << "Icon Files (*.ico *.png *.svg *.xpm)"
+                                               << "tool" << true << false;
+    QTest::newRow("programs and libraries") << "Programs (*.exe *.dll *.desktop)"
+                                            << "lib.dll" << false << true;
+    QTest::newRow("programs: an executable") << "Programs (*.exe *.dll *.desktop)"
+                                             << "run.sh" << true << true;
 }
 
 void TestQtDialogs::filterAcceptsByPatternAndProgram()
@@ -198,13 +203,12 @@ void TestQtDialogs::openFileListsWhatTheFilterMeans_data()
     QTest::addColumn<int>("selected");
     QTest::addColumn<QStringList>("listed");
     const QStringList programs{"Program Files (*.exe *.com *.bat *.desktop)", "All Files (*)"};
-    QTest::newRow("program files")
-        << programs << 0 << QStringList{"editor.desktop", "folder", "run.sh", "setup.EXE", "tool"};
-    QTest::newRow("all files") << programs << 1
-                               << QStringList{"editor.desktop", "folder", "lib.dll", "logo.png", "notes.txt",
-                                              "run.sh", "setup.EXE", "tool"};
-    QTest::newRow("icon files") << QStringList{"Programs (*.exe *.dll *.desktop)", "Icon Files (*.ico *.png *.svg *.xpm)",
-                                               "All Files (*)"}
+    QTest::newRow("program files") << programs << 0
+                                   << QStringList{"editor.desktop", "folder", "run.sh", "setup.EXE", "tool"};
+    QTest::newRow("all files") << programs << 1 << QStringList{"editor.desktop", "folder", "lib.dll",   "logo.png",
+                                                               "notes.txt",      "run.sh", "setup.EXE", "tool"};
+    QTest::newRow("icon files") << QStringList{"Programs (*.exe *.dll *.desktop)",
+                                               "Icon Files (*.ico *.png *.svg *.xpm)", "All Files (*)"}
                                 << 1 << QStringList{"folder", "logo.png"};
 }
 
@@ -265,8 +269,8 @@ void TestQtDialogs::openFileReturnsTheChosenFile()
         QVERIFY(open && open->isEnabled());
         QTest::mouseClick(open, Qt::LeftButton);
     });
-    const std::optional<QString> chosen =
-        dialogs.OpenFile(nullptr, {{}, {"Program Files (*.exe *.com *.bat *.desktop)", "All Files (*)"}, dir_.path(), {}});
+    const std::optional<QString> chosen = dialogs.OpenFile(
+        nullptr, {{}, {"Program Files (*.exe *.com *.bat *.desktop)", "All Files (*)"}, dir_.path(), {}});
     QVERIFY(chosen.has_value());
     QCOMPARE(*chosen, Path("tool"));
     QCOMPARE(title, QStringLiteral("Open"));  // no title of its own: the platform's

@@ -225,7 +225,8 @@ void TestSelectIcon::okWithoutAClickReturnsThePreselectedIcon()
 {
     FakeServices fake;
     fake.icons.icons["/usr/bin/tool"] = Icons(4);
-    const ModalAnswer<TfrmSelectIcon> answer([](TfrmSelectIcon& form) { QTest::mouseClick(form.btnOK, Qt::LeftButton); });
+    const ModalAnswer<TfrmSelectIcon> answer(
+        [](TfrmSelectIcon& form) { QTest::mouseClick(form.btnOK, Qt::LeftButton); });
     const IconSpec chosen = PickIcon(fake.services, {"/usr/bin/tool", 3});
     QCOMPARE(chosen.IconFile, QStringLiteral("/usr/bin/tool"));
     QCOMPARE(chosen.IconNum, 3);

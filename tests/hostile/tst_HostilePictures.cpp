@@ -80,8 +80,8 @@ private slots:
             wide.fill(kMagenta);
             QVERIFY(wide.save(At("wide.png"), "PNG"));
         }
-        Write("bomb-icon.desktop", "[Desktop Entry]\nType=Application\nName=B\nExec=true\nIcon="
-                                       + QFile::encodeName(At("bomb.svgz")) + "\n");
+        Write("bomb-icon.desktop", "[Desktop Entry]\nType=Application\nName=B\nExec=true\nIcon=" +
+                                       QFile::encodeName(At("bomb.svgz")) + "\n");
     }
 
     void picturesAndTheirCost_data()

@@ -49,7 +49,10 @@ void FreeReaders(const QString& pipe)
     }
 }
 
-LinuxIconService::Places NoPlaces() { return {}; }
+LinuxIconService::Places NoPlaces()
+{
+    return {};
+}
 
 }  // namespace
 
@@ -68,7 +71,8 @@ private slots:
         MakePipe(At(QStringLiteral("pipe.txt")));
         MakePipe(At(QStringLiteral("config/Dovrane.ini")));
         Write(At(QStringLiteral("icon-is-pipe.desktop")),
-              "[Desktop Entry]\nType=Application\nName=P\nExec=true\nIcon=" + QFile::encodeName(At(QStringLiteral("pipe.png"))) + "\n");
+              "[Desktop Entry]\nType=Application\nName=P\nExec=true\nIcon=" +
+                  QFile::encodeName(At(QStringLiteral("pipe.png"))) + "\n");
     }
 
     void nothingWaitsForAPipe_data()
@@ -88,21 +92,19 @@ private slots:
         });
         QTest::newRow("icon file that is a pipe") << picture << std::function<bool()>([picture] {
             LinuxIconService icons(1.0, NoPlaces());
-            return icons.ExtractIcon(picture, 0).kind == IconAnswer::Kind::NotIconFile
-                   && icons.IconCount(picture) == 0;
+            return icons.ExtractIcon(picture, 0).kind == IconAnswer::Kind::NotIconFile && icons.IconCount(picture) == 0;
         });
-        QTest::newRow("desktop entry read from a pipe") << entry << std::function<bool()>([entry] {
-            return ReadDesktopEntry(entry).isEmpty();
-        });
+        QTest::newRow("desktop entry read from a pipe")
+            << entry << std::function<bool()>([entry] { return ReadDesktopEntry(entry).isEmpty(); });
         QTest::newRow("icon reader's file source") << picture << std::function<bool()>([picture] {
             FileSource source(picture);
             return !source.IsOpen() && source.Size() == 0;
         });
-        QTest::newRow("settings file that is a pipe") << At(QStringLiteral("config/Dovrane.ini"))
-                                                      << std::function<bool()>([config] {
-                                                             LinuxProfileFile profile(config);
-                                                             return profile.Load().SectionNames().isEmpty();
-                                                         });
+        QTest::newRow("settings file that is a pipe")
+            << At(QStringLiteral("config/Dovrane.ini")) << std::function<bool()>([config] {
+                   LinuxProfileFile profile(config);
+                   return profile.Load().SectionNames().isEmpty();
+               });
         QTest::newRow("launching a desktop entry that is a pipe") << entry << std::function<bool()>([entry] {
             LinuxShell shell;
             return !shell.Execute({entry, QString(), QString(), 1}).ok;

@@ -70,7 +70,8 @@ private slots:
     {
         FakeIconService icons;
         QCOMPARE(ExtractFileIcon(icons, QStringLiteral("/gone/missing.exe"), 0), std::nullopt);
-        icons.icons.insert(QStringLiteral("/apps/two.dll"), {FakeIconService::SolidIcon(1), FakeIconService::SolidIcon(2)});
+        icons.icons.insert(QStringLiteral("/apps/two.dll"),
+                           {FakeIconService::SolidIcon(1), FakeIconService::SolidIcon(2)});
         QCOMPARE(ExtractFileIcon(icons, QStringLiteral("/apps/two.dll"), 2), std::nullopt);
     }
 
@@ -94,8 +95,9 @@ private slots:
     void countIsTheServicesCount()
     {
         FakeIconService icons;
-        icons.icons.insert(QStringLiteral("/apps/three.dll"),
-                           {FakeIconService::SolidIcon(1), FakeIconService::SolidIcon(2), FakeIconService::SolidIcon(3)});
+        icons.icons.insert(
+            QStringLiteral("/apps/three.dll"),
+            {FakeIconService::SolidIcon(1), FakeIconService::SolidIcon(2), FakeIconService::SolidIcon(3)});
         QCOMPARE(GetTotalIcons(icons, QStringLiteral("/apps/three.dll")), 3);
         QCOMPARE(GetTotalIcons(icons, QStringLiteral("/apps/none.txt")), 0);
     }

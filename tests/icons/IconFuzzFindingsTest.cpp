@@ -16,7 +16,8 @@ private slots:
     void replayReadsAWellFormedFile()
     {
         using IconFixtures::Picture;
-        const QByteArray pe = IconFixtures::MakePeFile({{{Picture(32, 0xFF336699), 8}}, {{Picture(32, 0xFF996633), 32, true}}}).bytes;
+        const QByteArray pe =
+            IconFixtures::MakePeFile({{{Picture(32, 0xFF336699), 8}}, {{Picture(32, 0xFF996633), 32, true}}}).bytes;
         QVERIFY(ReadEverything(pe) >= 4);
     }
 

@@ -10,7 +10,10 @@ namespace {
 const QColor kFace(0xEF, 0xEF, 0xEF);
 
 // A colour that differs from pixel to pixel, so that a shifted or lost pixel shows.
-QRgb PixelColour(int x, int y) { return qRgb(10 + x * 7, 20 + y * 6, 200 - x - y); }
+QRgb PixelColour(int x, int y)
+{
+    return qRgb(10 + x * 7, 20 + y * 6, 200 - x - y);
+}
 
 // An icon from mask rows: 'B' opaque (black mask), 'W' transparent (white mask).
 QImage IconFromMask(const QStringList& rows)
@@ -22,7 +25,10 @@ QImage IconFromMask(const QStringList& rows)
     return icon;
 }
 
-QStringList Repeated(const QString& row, int count) { return QStringList(count, row); }
+QStringList Repeated(const QString& row, int count)
+{
+    return QStringList(count, row);
+}
 
 }  // namespace
 
@@ -71,7 +77,10 @@ private slots:
                 const QRgb expected = mask[y][x] == u'W' ? GlyphKeyColor : PixelColour(x, y);
                 if (glyph.pixel(x, y) != expected)
                     QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3, expected %4")
-                                         .arg(x).arg(y).arg(glyph.pixel(x, y), 8, 16).arg(expected, 8, 16)));
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(glyph.pixel(x, y), 8, 16)
+                                         .arg(expected, 8, 16)));
             }
         for (int x = 0; x < icon.width(); ++x)
             QCOMPARE(glyph.pixel(x, icon.height()), GlyphKeyColor);

@@ -25,7 +25,10 @@ constexpr QRgb kYellow = 0xFFCCCC22;
 constexpr QRgb kCyan = 0xFF22CCCC;
 
 // The opaque colour of a picture made by Picture() (its bottom-right pixel).
-QRgb ColourOf(const QImage& image) { return image.pixel(image.width() - 1, image.height() - 1); }
+QRgb ColourOf(const QImage& image)
+{
+    return image.pixel(image.width() - 1, image.height() - 1);
+}
 
 // Three groups: the exact size at the best depth, the nearest larger size, PNG entries.
 QList<QList<Image>> ThreeGroups()
@@ -161,7 +164,8 @@ private slots:
                 const QRgb want = picture.pixel(x, y);
                 const QRgb got = decoded.pixel(x, y);
                 if (qAlpha(want) == 0 ? qAlpha(got) != 0 : got != want)
-                    QFAIL(qPrintable(QStringLiteral("pixel (%1, %2): %3 for %4").arg(x).arg(y).arg(got, 8, 16).arg(want, 8, 16)));
+                    QFAIL(qPrintable(
+                        QStringLiteral("pixel (%1, %2): %3 for %4").arg(x).arg(y).arg(got, 8, 16).arg(want, 8, 16)));
             }
     }
 
@@ -197,9 +201,11 @@ private slots:
     {
         QFETCH(int, targetSize);
         QFETCH(QRgb, colour);
-        const QByteArray ico = IconFixtures::IcoFile(
-            {{Picture(16, kRed), 8}, {Picture(32, kGreen), 8}, {Picture(32, kBlue), 32}, {Picture(64, kCyan), 32, true},
-             {Picture(128, kYellow), 24}});
+        const QByteArray ico = IconFixtures::IcoFile({{Picture(16, kRed), 8},
+                                                      {Picture(32, kGreen), 8},
+                                                      {Picture(32, kBlue), 32},
+                                                      {Picture(64, kCyan), 32, true},
+                                                      {Picture(128, kYellow), 24}});
         MemorySource source(ico);
         QVERIFY(IsIcoFile(source));
         QCOMPARE(ColourOf(ReadIcoIcon(source, targetSize)), colour);
@@ -404,7 +410,7 @@ private slots:
         wide.fill(kRed);
         const QImage fitted = FitIntoSquare(wide, 32);
         QCOMPARE(fitted.size(), QSize(32, 32));
-        QCOMPARE(qAlpha(fitted.pixel(16, 2)), 0);   // padding above
+        QCOMPARE(qAlpha(fitted.pixel(16, 2)), 0);  // padding above
         QCOMPARE(fitted.pixel(16, 16), kRed);
         QCOMPARE(qAlpha(fitted.pixel(16, 29)), 0);  // and below
     }

@@ -33,7 +33,10 @@ constexpr QRgb kPeRed = 0xFFCC2222;
 constexpr QRgb kPeGreen = 0xFF22CC22;
 constexpr QRgb kPeBlue = 0xFF2222CC;
 
-QRgb Centre(const QImage& image) { return image.pixel(image.width() / 2 + 1, image.height() / 2 + 1); }
+QRgb Centre(const QImage& image)
+{
+    return image.pixel(image.width() / 2 + 1, image.height() / 2 + 1);
+}
 
 void Write(const QString& path, const QByteArray& bytes)
 {
@@ -91,7 +94,9 @@ QByteArray Contents(const QString& path)
 void SetModified(const QString& path, qint64 secondsFromNow)
 {
     const qint64 when = QDateTime::currentSecsSinceEpoch() + secondsFromNow;
-    const struct utimbuf times{when, when};
+    const struct utimbuf times {
+        when, when
+    };
     QCOMPARE(::utime(QFile::encodeName(path).constData(), &times), 0);
 }
 
@@ -151,17 +156,20 @@ private slots:
         WriteProgram(At(QStringLiteral("bin/dovplain")));
         WriteProgram(At(QStringLiteral("bin/dovwrapped")));
         Write(At(QStringLiteral("bin/not-a-program")), "#!/bin/sh\n");  // not executable
-        Write(At(QStringLiteral("apps/dovedit.desktop")), DesktopEntry(QStringLiteral("dovedit %F"), QStringLiteral("dovrane-test-editor")));
+        Write(At(QStringLiteral("apps/dovedit.desktop")),
+              DesktopEntry(QStringLiteral("dovedit %F"), QStringLiteral("dovrane-test-editor")));
         // An entry that starts the same program under another name loses to the program's own.
-        Write(At(QStringLiteral("apps/aaa-wrapper.desktop")),
-              DesktopEntry(At(QStringLiteral("bin/dovedit")) + QStringLiteral(" --wrapped"), QStringLiteral("dovtool")));
+        Write(
+            At(QStringLiteral("apps/aaa-wrapper.desktop")),
+            DesktopEntry(At(QStringLiteral("bin/dovedit")) + QStringLiteral(" --wrapped"), QStringLiteral("dovtool")));
         // A quoted path, and an icon given as a file.
         Write(At(QStringLiteral("apps/sub/wrapped.desktop")),
               DesktopEntry(u'"' + At(QStringLiteral("bin/dovwrapped")) + QStringLiteral("\" --x"),
                            At(QStringLiteral("files/picture.png"))));
         // A hidden entry in the user's folder hides the installed one of the same id.
         Write(At(QStringLiteral("user-apps/dovtool.desktop")), "[Desktop Entry]\nType=Application\nHidden=true\n");
-        Write(At(QStringLiteral("apps/dovtool.desktop")), DesktopEntry(QStringLiteral("dovtool"), QStringLiteral("dovrane-test-editor")));
+        Write(At(QStringLiteral("apps/dovtool.desktop")),
+              DesktopEntry(QStringLiteral("dovtool"), QStringLiteral("dovrane-test-editor")));
 
         // Files of every kind.
         Write(At(QStringLiteral("files/tool.exe")),
@@ -170,22 +178,26 @@ private slots:
                                         {{Picture(32, kPeBlue), 32, true}, {Picture(64, kPeRed), 32, true}}})
                   .bytes);
         Write(At(QStringLiteral("files/icons.ico")),
-              IconFixtures::IcoFile({{Picture(16, kPeRed), 8}, {Picture(32, kPeBlue), 32}, {Picture(64, kPeGreen), 32, true}}));
+              IconFixtures::IcoFile(
+                  {{Picture(16, kPeRed), 8}, {Picture(32, kPeBlue), 32}, {Picture(64, kPeGreen), 32, true}}));
         WritePng(At(QStringLiteral("files/picture.png")), kPictureMagenta, QSize(64, 32));
         Write(At(QStringLiteral("files/picture.svg")),
               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"32\">"
               "<rect width=\"64\" height=\"32\" fill=\"#ff00ff\"/></svg>");
-        Write(At(QStringLiteral("files/picture.xpm")),
-              "/* XPM */\nstatic char *p[] = {\n\"4 4 1 1\",\n\"a c #FF00FF\",\n\"aaaa\",\n\"aaaa\",\n\"aaaa\",\n\"aaaa\"};\n");
+        Write(At(QStringLiteral("files/picture.xpm")), "/* XPM */\nstatic char *p[] = {\n\"4 4 1 1\",\n\"a c "
+                                                       "#FF00FF\",\n\"aaaa\",\n\"aaaa\",\n\"aaaa\",\n\"aaaa\"};\n");
         {
             QImage bmp(8, 8, QImage::Format_RGB32);
             bmp.fill(kPictureMagenta);
             QVERIFY(bmp.save(At(QStringLiteral("files/picture.bmp")), "BMP"));
         }
         Write(At(QStringLiteral("files/broken.png")), "\x89PNG\r\n\x1a\nnot really");
-        Write(At(QStringLiteral("files/launcher.desktop")), DesktopEntry(QStringLiteral("dovedit"), QStringLiteral("dovrane-test-editor")));
-        Write(At(QStringLiteral("files/by-path.desktop")), DesktopEntry(QStringLiteral("x"), At(QStringLiteral("files/picture.png"))));
-        Write(At(QStringLiteral("files/no-icon.desktop")), DesktopEntry(QStringLiteral("x"), QStringLiteral("no-such-icon-anywhere")));
+        Write(At(QStringLiteral("files/launcher.desktop")),
+              DesktopEntry(QStringLiteral("dovedit"), QStringLiteral("dovrane-test-editor")));
+        Write(At(QStringLiteral("files/by-path.desktop")),
+              DesktopEntry(QStringLiteral("x"), At(QStringLiteral("files/picture.png"))));
+        Write(At(QStringLiteral("files/no-icon.desktop")),
+              DesktopEntry(QStringLiteral("x"), QStringLiteral("no-such-icon-anywhere")));
         Write(At(QStringLiteral("files/notes.txt")), "Some notes.\n");
         Write(At(QStringLiteral("files/empty")), "");
         Write(At(QStringLiteral("files/dos.exe")), QByteArray("MZ") + QByteArray(100, '\0'));
@@ -423,7 +435,9 @@ private slots:
         // The folder's time stamp tells the index to look again (made plainly
         // later here, as a clock of coarse steps might not show it).
         const qint64 later = QDateTime::currentSecsSinceEpoch() + 5;
-        const struct utimbuf times{later, later};
+        const struct utimbuf times {
+            later, later
+        };
         QCOMPARE(::utime(QFile::encodeName(At(QStringLiteral("user-apps"))).constData(), &times), 0);
         QCOMPARE(icons.IconCount(program), 1);
         QCOMPARE(Centre(icons.ExtractIcon(program, 0).image), kToolGreen);
@@ -513,7 +527,8 @@ private slots:
         QVERIFY(QFile::rename(icon, icon + QStringLiteral(".away")));
         QCOMPARE(Centre(LinuxIconService(1.0, TestPlaces(), cache.path()).ExtractIcon(program, 0).image), kToolGreen);
         SetModified(theme + QStringLiteral("/index.theme"), 10);
-        QCOMPARE(LinuxIconService(1.0, TestPlaces(), cache.path()).ExtractIcon(program, 0).kind, IconAnswer::Kind::None);
+        QCOMPARE(LinuxIconService(1.0, TestPlaces(), cache.path()).ExtractIcon(program, 0).kind,
+                 IconAnswer::Kind::None);
 
         QVERIFY(QFile::rename(icon + QStringLiteral(".away"), icon));
         SetModified(theme + QStringLiteral("/index.theme"), 20);

@@ -78,8 +78,8 @@ QByteArray SendRaw(const QString& socketPath, const QByteArray& bytes)
         ::close(fd);
         return "no connection";
     }
-    if (!bytes.isEmpty())
-        [[maybe_unused]] const ssize_t sent = ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL);
+    if (!bytes.isEmpty()) [[maybe_unused]]
+        const ssize_t sent = ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL);
     ::shutdown(fd, SHUT_WR);
     QByteArray reply;
     char buffer[256];
@@ -291,9 +291,12 @@ void TestSingleInstance::strayFilesAtTheLockAndSocketPlaces()
     preciousFile.write("keep me");
     preciousFile.close();
 
-    if (what == "lock-symlink") QVERIFY(::symlink(QFile::encodeName(precious).constData(), lock.constData()) == 0);
-    if (what == "lock-dangling") QVERIFY(::symlink("/nonexistent/x", lock.constData()) == 0);
-    if (what == "lock-fifo") QVERIFY(::mkfifo(lock.constData(), 0600) == 0);
+    if (what == "lock-symlink")
+        QVERIFY(::symlink(QFile::encodeName(precious).constData(), lock.constData()) == 0);
+    if (what == "lock-dangling")
+        QVERIFY(::symlink("/nonexistent/x", lock.constData()) == 0);
+    if (what == "lock-fifo")
+        QVERIFY(::mkfifo(lock.constData(), 0600) == 0);
     if (what == "lock-text" || what == "lock-unreadable") {
         QFile file(instance.LockPath());
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -307,9 +310,12 @@ void TestSingleInstance::strayFilesAtTheLockAndSocketPlaces()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("not a socket");
     }
-    if (what == "socket-fifo") QVERIFY(::mkfifo(socket.constData(), 0600) == 0);
-    if (what == "socket-symlink") QVERIFY(::symlink(QFile::encodeName(precious).constData(), socket.constData()) == 0);
-    if (what == "socket-folder") QVERIFY(QDir(folder).mkdir(instance.SocketPath()));
+    if (what == "socket-fifo")
+        QVERIFY(::mkfifo(socket.constData(), 0600) == 0);
+    if (what == "socket-symlink")
+        QVERIFY(::symlink(QFile::encodeName(precious).constData(), socket.constData()) == 0);
+    if (what == "socket-folder")
+        QVERIFY(QDir(folder).mkdir(instance.SocketPath()));
 
     const ISingleInstance::ClaimResult claim = instance.ClaimOrHandOver("open", true);
     QCOMPARE(claim.claim, Claim::Running);

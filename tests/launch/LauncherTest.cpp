@@ -156,7 +156,7 @@ void LauncherTest::errorBoxText_data()
     QTest::addColumn<QString>("boxText");
     QTest::newRow("2: after a letter") << LaunchErrorMessage(2) << QStringLiteral("File was not found.");
     QTest::newRow("13: after a digit") << LaunchErrorMessage(13)
-                                      << QStringLiteral("Application was designed for MS-DOS 4.0.");
+                                       << QStringLiteral("Application was designed for MS-DOS 4.0.");
     QTest::newRow("31") << LaunchErrorMessage(31) << QStringLiteral("No association for specified file type.");
     QTest::newRow("27: no message") << LaunchErrorMessage(27) << QString();
     QTest::newRow("ends in a period") << QStringLiteral("Done.") << QStringLiteral("Done.");
@@ -222,7 +222,10 @@ void LauncherTest::connectedHandlerErrorsAreShownAndTheSignalGoesOn()
     QCOMPARE(fakes.dialogs.messages.first().request.text, QStringLiteral("Access is denied."));
 
     // No longer connected once the context is gone.
-    { QObject gone; ConnectGuarded(&sender, &QObject::objectNameChanged, &gone, fakes.dialogs, [&] { seen.clear(); }); }
+    {
+        QObject gone;
+        ConnectGuarded(&sender, &QObject::objectNameChanged, &gone, fakes.dialogs, [&] { seen.clear(); });
+    }
     sender.setObjectName(QStringLiteral("again"));
     QCOMPARE(seen.last(), QStringLiteral("after again"));
 }

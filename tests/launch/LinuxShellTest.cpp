@@ -26,7 +26,10 @@ namespace {
 
 QString g_root;  // the test's private folder, canonical
 
-QString At(const QString& relative) { return g_root + u'/' + relative; }
+QString At(const QString& relative)
+{
+    return g_root + u'/' + relative;
+}
 
 void WriteFile(const QString& path, const QByteArray& content, QFile::Permissions permissions)
 {
@@ -49,7 +52,9 @@ constexpr QFile::Permissions kPlain = QFile::ReadOwner | QFile::WriteOwner | QFi
 QByteArray RecorderScript()
 {
     return "#!/bin/sh\n"
-           "out='" + QFile::encodeName(At("record")) + "'\n"
+           "out='" +
+           QFile::encodeName(At("record")) +
+           "'\n"
            "read -r pid comm state ppid pgrp session rest < /proc/$$/stat\n"
            "{\n"
            "  printf 'cwd=%s\\n' \"$(readlink /proc/$$/cwd)\"\n"
@@ -81,8 +86,10 @@ void MakePrivateDesktop()
     WriteFile(At("bin/record.sh"), RecorderScript(), kExecutable);
     WriteFile(xdg + "/data/applications/dovrane-recorder.desktop",
               "[Desktop Entry]\nType=Application\nName=Recorder\n"
-              "Exec=" + QFile::encodeName(At("bin/record.sh")) + " %U\n"
-              "MimeType=text/plain;inode/directory;x-scheme-handler/dovrane-test;\n",
+              "Exec=" +
+                  QFile::encodeName(At("bin/record.sh")) +
+                  " %U\n"
+                  "MimeType=text/plain;inode/directory;x-scheme-handler/dovrane-test;\n",
               kPlain);
     WriteFile(xdg + "/config/mimeapps.list",
               "[Default Applications]\n"
@@ -117,7 +124,10 @@ void GiveLauncherStateToHide()
     pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
 }
 
-QString Canonical(const QString& path) { return QFileInfo(path).canonicalFilePath(); }
+QString Canonical(const QString& path)
+{
+    return QFileInfo(path).canonicalFilePath();
+}
 
 }  // namespace
 
@@ -211,15 +221,13 @@ void LinuxShellTest::programGetsLiteralArguments_data()
     QTest::newRow("none") << QString() << QStringList();
     QTest::newRow("blank") << QStringLiteral(" \t ") << QStringList();
     QTest::newRow("quoting, no expansion")
-        << QStringLiteral("a \"b c\" 'd' $HOME *")
-        << QStringList{"a", "b c", "d", "$HOME", "*"};
+        << QStringLiteral("a \"b c\" 'd' $HOME *") << QStringList{"a", "b c", "d", "$HOME", "*"};
     QTest::newRow("no commands") << QStringLiteral("$(touch gotcha) `id` ; echo x | cat")
                                  << QStringList{"$(touch", "gotcha)", "`id`", ";", "echo", "x", "|", "cat"};
     QTest::newRow("escapes") << QStringLiteral("one\\ word \"say \\\"hi\\\"\"")
                              << QStringList{"one word", "say \"hi\""};
     QTest::newRow("apostrophes and a lone quote start the program")
-        << QStringLiteral("it's \"unclosed John's")
-        << QStringList{"it's", "\"unclosed", "John's"};
+        << QStringLiteral("it's \"unclosed John's") << QStringList{"it's", "\"unclosed", "John's"};
     const QString long300 = QString(300, u'x');
     QTest::newRow("300 characters") << long300 << QStringList{long300};
 }
@@ -355,8 +363,8 @@ void LinuxShellTest::desktopEntryGetsParametersAsFiles()
     QDir().mkpath(At("work"));
 
     Record record;
-    LaunchAndRecord(
-        {At("apps/editor.desktop"), QStringLiteral("plan.txt 'my notes.txt' /etc/hostname"), At("work"), 1}, record);
+    LaunchAndRecord({At("apps/editor.desktop"), QStringLiteral("plan.txt 'my notes.txt' /etc/hostname"), At("work"), 1},
+                    record);
     if (QTest::currentTestFailed())
         return;
 
@@ -403,23 +411,22 @@ void LinuxShellTest::untrustedEntriesAndQuotedFieldCodes_data()
     const QString quoted = QStringLiteral("This desktop entry cannot take parameters");
     const QString injected = QStringLiteral("x; touch ") + At("gotcha");
 
-    QTest::newRow("not executable, outside the applications") << outside << recorder + " %f" << false << QString()
-                                                              << untrusted << QStringList();
-    QTest::newRow("executable, outside the applications") << outside << recorder + " %f" << true << "a"
-                                                          << QString() << QStringList{At("work/a")};
-    QTest::newRow("not executable, installed") << installed << recorder + " %f" << false << "a" << QString()
-                                               << QStringList{At("work/a")};
-    QTest::newRow("field code in single quotes") << outside << "/bin/sh -c 'exec " + recorder + " %f'" << true
-                                                 << injected << quoted << QStringList();
-    QTest::newRow("field code in double quotes") << outside << "/bin/sh -c \"exec " + recorder + " %F\"" << true
-                                                 << injected << quoted << QStringList();
-    QTest::newRow("URL field code in quotes") << outside << recorder + " \"--url=%u\"" << true << "a" << quoted
-                                              << QStringList();
-    QTest::newRow("quoted field code, no parameters") << outside << "/bin/sh -c 'exec " + recorder + " %f'" << true
-                                                      << QString() << QString() << QStringList();
-    QTest::newRow("quoted text beside the field code") << outside << recorder + " 'a b' \"100%%f\" %f" << true
-                                                       << "c" << QString()
-                                                       << QStringList{"a b", "100%f", At("work/c")};
+    QTest::newRow("not executable, outside the applications")
+        << outside << recorder + " %f" << false << QString() << untrusted << QStringList();
+    QTest::newRow("executable, outside the applications")
+        << outside << recorder + " %f" << true << "a" << QString() << QStringList{At("work/a")};
+    QTest::newRow("not executable, installed")
+        << installed << recorder + " %f" << false << "a" << QString() << QStringList{At("work/a")};
+    QTest::newRow("field code in single quotes")
+        << outside << "/bin/sh -c 'exec " + recorder + " %f'" << true << injected << quoted << QStringList();
+    QTest::newRow("field code in double quotes")
+        << outside << "/bin/sh -c \"exec " + recorder + " %F\"" << true << injected << quoted << QStringList();
+    QTest::newRow("URL field code in quotes")
+        << outside << recorder + " \"--url=%u\"" << true << "a" << quoted << QStringList();
+    QTest::newRow("quoted field code, no parameters")
+        << outside << "/bin/sh -c 'exec " + recorder + " %f'" << true << QString() << QString() << QStringList();
+    QTest::newRow("quoted text beside the field code") << outside << recorder + " 'a b' \"100%%f\" %f" << true << "c"
+                                                       << QString() << QStringList{"a b", "100%f", At("work/c")};
 }
 
 void LinuxShellTest::untrustedEntriesAndQuotedFieldCodes()
@@ -483,13 +490,12 @@ void LinuxShellTest::failures_data()
     QTest::newRow("unknown executable format") << At("fail/garbage") << QString() << QString() << 11;
     QTest::newRow("document without handler") << At("fail/blob.dvrn") << QString() << QString() << 31;
     QTest::newRow("scheme without handler") << QStringLiteral("dovrane-nohandler:x") << QString() << QString() << 31;
-    QTest::newRow("web address without handler") << QStringLiteral("https://example.org/") << QString() << QString()
-                                                 << 31;
-    QTest::newRow("missing file by URI") << QUrl::fromLocalFile(At("fail/nothing")).toString() << QString()
-                                         << QString() << 2;
+    QTest::newRow("web address without handler")
+        << QStringLiteral("https://example.org/") << QString() << QString() << 31;
+    QTest::newRow("missing file by URI") << QUrl::fromLocalFile(At("fail/nothing")).toString() << QString() << QString()
+                                         << 2;
     QTest::newRow("not a desktop entry") << At("fail/broken.desktop") << QString() << QString() << 11;
-    QTest::newRow("entry of an uninstalled program") << At("fail/uninstalled.desktop") << QString() << QString()
-                                                     << 2;
+    QTest::newRow("entry of an uninstalled program") << At("fail/uninstalled.desktop") << QString() << QString() << 2;
     QTest::newRow("entry with nothing to start") << At("fail/folder.desktop") << QString() << QString() << 31;
 }
 

@@ -10,9 +10,18 @@
 
 namespace {
 
-bool Reddish(QRgb c) { return qRed(c) > 180 && qGreen(c) < 90 && qBlue(c) < 90; }
-bool Greenish(QRgb c) { return qGreen(c) > 180 && qRed(c) < 90 && qBlue(c) < 90; }
-bool Blackish(QRgb c) { return qRed(c) < 60 && qGreen(c) < 60 && qBlue(c) < 60; }
+bool Reddish(QRgb c)
+{
+    return qRed(c) > 180 && qGreen(c) < 90 && qBlue(c) < 90;
+}
+bool Greenish(QRgb c)
+{
+    return qGreen(c) > 180 && qRed(c) < 90 && qBlue(c) < 90;
+}
+bool Blackish(QRgb c)
+{
+    return qRed(c) < 60 && qGreen(c) < 60 && qBlue(c) < 60;
+}
 
 // The smallest rectangle around the pixels that pass `test`.
 QRect Extent(const QImage& image, bool (*test)(QRgb))

@@ -104,30 +104,66 @@ void TestRunner::splitsCommandLine_data()
 
     // "%T" stands for the temporary folder, which holds "My Tools/run me.sh",
     // "tool", "tool x" and a file named "C:\Program Files\Tool\app.exe".
-    QTest::newRow("program and switch") << "c:\\tools\\app.exe -v" << "c:\\tools\\app.exe" << " -v";
-    QTest::newRow("program alone") << "c:\\tools\\app.exe" << "c:\\tools\\app.exe" << "";
-    QTest::newRow("name and document") << "notepad readme.txt" << "notepad" << " readme.txt";
-    QTest::newRow("name alone") << "notepad" << "notepad" << "";
+    QTest::newRow("program and switch") << "c:\\tools\\app.exe -v"
+                                        << "c:\\tools\\app.exe"
+                                        << " -v";
+    QTest::newRow("program alone") << "c:\\tools\\app.exe"
+                                   << "c:\\tools\\app.exe"
+                                   << "";
+    QTest::newRow("name and document") << "notepad readme.txt"
+                                       << "notepad"
+                                       << " readme.txt";
+    QTest::newRow("name alone") << "notepad"
+                                << "notepad"
+                                << "";
     QTest::newRow("existing name with blanks") << "C:\\Program Files\\Tool\\app.exe /s"
-                                               << "C:\\Program Files\\Tool\\app.exe" << " /s";
-    QTest::newRow("missing name with blanks") << "C:\\Program Files\\Tool\\APP.EXE" << "C:\\Program"
+                                               << "C:\\Program Files\\Tool\\app.exe"
+                                               << " /s";
+    QTest::newRow("missing name with blanks") << "C:\\Program Files\\Tool\\APP.EXE"
+                                              << "C:\\Program"
                                               << " Files\\Tool\\APP.EXE";
-    QTest::newRow("leading blank") << " notepad" << "" << " notepad";
-    QTest::newRow("quoted windows path") << "\"c:\\my tools\\app.exe\" -v" << "c:\\my tools\\app.exe" << " -v";
-    QTest::newRow("quoted path") << "\"%T/My Tools/run me.sh\" --flag x" << "%T/My Tools/run me.sh" << " --flag x";
-    QTest::newRow("unclosed quote") << "\"%T/My Tools/run me.sh" << "%T/My Tools/run me.sh" << "";
-    QTest::newRow("existing path with blanks") << "%T/My Tools/run me.sh --flag" << "%T/My Tools/run me.sh"
+    QTest::newRow("leading blank") << " notepad"
+                                   << ""
+                                   << " notepad";
+    QTest::newRow("quoted windows path") << "\"c:\\my tools\\app.exe\" -v"
+                                         << "c:\\my tools\\app.exe"
+                                         << " -v";
+    QTest::newRow("quoted path") << "\"%T/My Tools/run me.sh\" --flag x"
+                                 << "%T/My Tools/run me.sh"
+                                 << " --flag x";
+    QTest::newRow("unclosed quote") << "\"%T/My Tools/run me.sh"
+                                    << "%T/My Tools/run me.sh"
+                                    << "";
+    QTest::newRow("existing path with blanks") << "%T/My Tools/run me.sh --flag"
+                                               << "%T/My Tools/run me.sh"
                                                << " --flag";
-    QTest::newRow("existing path alone") << "%T/My Tools/run me.sh" << "%T/My Tools/run me.sh" << "";
-    QTest::newRow("missing path with blanks") << "%T/My Tools/missing.sh --flag" << "%T/My"
+    QTest::newRow("existing path alone") << "%T/My Tools/run me.sh"
+                                         << "%T/My Tools/run me.sh"
+                                         << "";
+    QTest::newRow("missing path with blanks") << "%T/My Tools/missing.sh --flag"
+                                              << "%T/My"
                                               << " Tools/missing.sh --flag";
-    QTest::newRow("longest existing name wins") << "tool x y" << "tool x" << " y";
-    QTest::newRow("web address") << "firefox https://example.com" << "firefox" << " https://example.com";
-    QTest::newRow("com inside a name") << "command /c dir" << "command" << " /c dir";
-    QTest::newRow("exe inside a name") << "c:\\bin\\execute.bat" << "c:\\bin\\execute.bat" << "";
-    QTest::newRow("bat after a blank") << "notepad c:\\autoexec.bat" << "notepad" << " c:\\autoexec.bat";
-    QTest::newRow("blanks kept in parameters") << "prog  a  b " << "prog" << "  a  b ";
-    QTest::newRow("empty") << "" << "" << "";
+    QTest::newRow("longest existing name wins") << "tool x y"
+                                                << "tool x"
+                                                << " y";
+    QTest::newRow("web address") << "firefox https://example.com"
+                                 << "firefox"
+                                 << " https://example.com";
+    QTest::newRow("com inside a name") << "command /c dir"
+                                       << "command"
+                                       << " /c dir";
+    QTest::newRow("exe inside a name") << "c:\\bin\\execute.bat"
+                                       << "c:\\bin\\execute.bat"
+                                       << "";
+    QTest::newRow("bat after a blank") << "notepad c:\\autoexec.bat"
+                                       << "notepad"
+                                       << " c:\\autoexec.bat";
+    QTest::newRow("blanks kept in parameters") << "prog  a  b "
+                                               << "prog"
+                                               << "  a  b ";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "";
 }
 
 void TestRunner::splitsCommandLine()
@@ -163,10 +199,10 @@ void TestRunner::historyTakesTypedLine_data()
         << QStringList{"calc", "notepad", "xterm"} << "Notepad" << QStringList{"notepad", "calc", "xterm"};
     QTest::newRow("lowest match ends on top")
         << QStringList{"a", "X", "x", "b"} << "x" << QStringList{"x", "X", "a", "b"};
-    QTest::newRow("accented letters not folded")
-        << QStringList{QStringLiteral("É")} << QStringLiteral("é") << QStringList{QStringLiteral("é"), QStringLiteral("É")};
-    QTest::newRow("Kelvin sign is no k")
-        << QStringList{"k"} << QStringLiteral("\u212A") << QStringList{QStringLiteral("\u212A"), "k"};
+    QTest::newRow("accented letters not folded") << QStringList{QStringLiteral("É")} << QStringLiteral("é")
+                                                 << QStringList{QStringLiteral("é"), QStringLiteral("É")};
+    QTest::newRow("Kelvin sign is no k") << QStringList{"k"} << QStringLiteral("\u212A")
+                                         << QStringList{QStringLiteral("\u212A"), "k"};
     QTest::newRow("trailing blank differs")
         << QStringList{"notepad"} << "notepad " << QStringList{"notepad ", "notepad"};
     QTest::newRow("new line on top") << QStringList{"calc"} << "xterm -e top" << QStringList{"xterm -e top", "calc"};
@@ -303,10 +339,18 @@ void TestRunner::enterStartsExactlyTheTypedText_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("parameters");
-    QTest::newRow("start of a longer entry") << "ls" << "ls" << "";
-    QTest::newRow("start of the newest entry") << "xt" << "xt" << "";
-    QTest::newRow("a whole entry") << "lsof -i" << "lsof" << " -i";
-    QTest::newRow("an entry in other letter case") << "LSOF -i" << "LSOF" << " -i";
+    QTest::newRow("start of a longer entry") << "ls"
+                                             << "ls"
+                                             << "";
+    QTest::newRow("start of the newest entry") << "xt"
+                                               << "xt"
+                                               << "";
+    QTest::newRow("a whole entry") << "lsof -i"
+                                   << "lsof"
+                                   << " -i";
+    QTest::newRow("an entry in other letter case") << "LSOF -i"
+                                                   << "LSOF"
+                                                   << " -i";
 }
 
 void TestRunner::enterStartsExactlyTheTypedText()
@@ -389,7 +433,8 @@ void TestRunner::browseFillsField()
 
     FakeServices fx;
     WriteHistory(fx.profile.document, {"calc"});
-    fx.dialogs.fileAnswers.push_back(chosen ? std::optional<QString>(QStringLiteral("/opt/My Apps/tool")) : std::nullopt);
+    fx.dialogs.fileAnswers.push_back(chosen ? std::optional<QString>(QStringLiteral("/opt/My Apps/tool"))
+                                            : std::nullopt);
     TfrmRunner dialog(fx.services);
     QVERIFY(Open(dialog));
     QTest::mouseClick(dialog.btnBrowse, Qt::LeftButton);
@@ -446,11 +491,16 @@ void TestRunner::savesVisibleFlagByWayOfClosing_data()
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("visible");
 
-    QTest::newRow("OK") << "ok" << "0";
-    QTest::newRow("Cancel") << "cancel" << "0";
-    QTest::newRow("Escape") << "escape" << "0";
-    QTest::newRow("close box") << "close" << "0";
-    QTest::newRow("destroyed while open") << "destroy" << "1";
+    QTest::newRow("OK") << "ok"
+                        << "0";
+    QTest::newRow("Cancel") << "cancel"
+                            << "0";
+    QTest::newRow("Escape") << "escape"
+                            << "0";
+    QTest::newRow("close box") << "close"
+                               << "0";
+    QTest::newRow("destroyed while open") << "destroy"
+                                          << "1";
 }
 
 void TestRunner::savesVisibleFlagByWayOfClosing()

@@ -61,24 +61,23 @@ protected:
     }
 };
 
-const QByteArray kWorkedExample =
-    "[Buttons]\n"
-    "Flags=0\n"
-    "ShowCmd=1\n"
-    "PixelsPerInch=96\n"
-    "MinMaxPos(1024x768)=-1,-1,0,0\n"
-    "MinMaxPos=-1,-1,0,0\n"
-    "NormPos(1024x768)=0,0,1,1\n"
-    "NormPos=0,0,1,1\n"
-    "Visible=1\n"
-    "[Buttons.StrHolder1_Strings]\n"
-    "Count=1\n"
-    "Item0=Notepad|C:\\WINDOWS\\NOTEPAD.EXE|||C:\\WINDOWS\\NOTEPAD.EXE|0|\n"
-    "[Buttons.StrHolder4_Strings]\n"
-    "Count=3\n"
-    "Item0=Bar 1\n"
-    "Item1=Bar 2\n"
-    "Item2=Bar 3\n";
+const QByteArray kWorkedExample = "[Buttons]\n"
+                                  "Flags=0\n"
+                                  "ShowCmd=1\n"
+                                  "PixelsPerInch=96\n"
+                                  "MinMaxPos(1024x768)=-1,-1,0,0\n"
+                                  "MinMaxPos=-1,-1,0,0\n"
+                                  "NormPos(1024x768)=0,0,1,1\n"
+                                  "NormPos=0,0,1,1\n"
+                                  "Visible=1\n"
+                                  "[Buttons.StrHolder1_Strings]\n"
+                                  "Count=1\n"
+                                  "Item0=Notepad|C:\\WINDOWS\\NOTEPAD.EXE|||C:\\WINDOWS\\NOTEPAD.EXE|0|\n"
+                                  "[Buttons.StrHolder4_Strings]\n"
+                                  "Count=3\n"
+                                  "Item0=Bar 1\n"
+                                  "Item1=Bar 2\n"
+                                  "Item2=Bar 3\n";
 
 QByteArray FileBytes(const QString& path)
 {
@@ -174,7 +173,8 @@ void TestFormStorage::restoresLists_data()
     QTest::newRow("names of keys without regard to case")
         << QByteArray("count=2\nITEM0=a\niTeM1=b\n") << QStringList{"a", "b"};
     QTest::newRow("quotes at both ends and one end")
-        << QByteArray("Count=6\nItem0=\"dq\"\nItem1='sq'\nItem2=\"start\nItem3=end'\nItem4=\"\"twice\"\"\nItem5=  blanks  \n")
+        << QByteArray(
+               "Count=6\nItem0=\"dq\"\nItem1='sq'\nItem2=\"start\nItem3=end'\nItem4=\"\"twice\"\"\nItem5=  blanks  \n")
         << QStringList{"dq", "sq", "\"start", "end'", "\"twice\"", "blanks"};
 
     // A damaged Count: only as far as the items present.
@@ -185,13 +185,13 @@ void TestFormStorage::restoresLists_data()
     for (int i = 3; i < 4 + TFormStorage::kPlausibleCount; ++i)
         gap.append(QString());
     QTest::newRow("implausible Count: items present and 1000 more")
-        << "Count=5000\n" + items(3) + "Item1200=far\nItem99999x=no\nItem01300=no\n" << gap;
+        << "Count=5000\n" + items(3) + "Item1200=far\nItem99999x=no\nItem01300=no\n"
+        << gap;
     QStringList inGap = names(3);
     for (int i = 3; i < 20; ++i)
         inGap.append(QString());
     inGap.append("in gap");
-    QTest::newRow("implausible Count up to the last item")
-        << "Count=5000\n" + items(3) + "Item20=in gap\n" << inGap;
+    QTest::newRow("implausible Count up to the last item") << "Count=5000\n" + items(3) + "Item20=in gap\n" << inGap;
     QStringList plausible = names(2);
     for (int i = 2; i < TFormStorage::kPlausibleCount; ++i)
         plausible.append(QString());
@@ -199,8 +199,8 @@ void TestFormStorage::restoresLists_data()
     QStringList farItem = names(1);
     for (int i = 1; i < 2 + TFormStorage::kPlausibleCount; ++i)
         farItem.append(QString());
-    QTest::newRow("largest Count with its last item only")
-        << "Count=2147483647\n" + items(1) + "Item2147483646=far\n" << farItem;
+    QTest::newRow("largest Count with its last item only") << "Count=2147483647\n" + items(1) + "Item2147483646=far\n"
+                                                           << farItem;
     QTest::newRow("whole large list") << "Count=2500\n" + items(2500) << names(2500);
     QTest::newRow("large Count, missing items at the end") << "Count=3000\n" + items(2500) << names(2500);
 }
@@ -267,18 +267,17 @@ void TestFormStorage::savesOverAnExistingFile()
     FakeServices fakes;
     fakes.screen.size = QSize(1920, 1080);
     fakes.screen.dpi = 120;
-    fakes.profile.document = IniDocument::Parse(
-        "; kept\n"
-        "[Buttons]\n"
-        "Visible=0\n"
-        "NormPos(1024x768)=5,5,6,6\n"
-        "Flags=7\n"
-        "[Buttons.StrHolder2_Strings]\n"
-        "Count=3\nItem0=a\nItem1=b\nItem2=c\nItem7=stale\n"
-        "[RunList.comboFileName_Items]\n"
-        "Count=1\nItem0=xterm\n"
-        "[Buttons.StrHolder1_Strings]\n"
-        "Count=1\nItem0=gone\n");
+    fakes.profile.document = IniDocument::Parse("; kept\n"
+                                                "[Buttons]\n"
+                                                "Visible=0\n"
+                                                "NormPos(1024x768)=5,5,6,6\n"
+                                                "Flags=7\n"
+                                                "[Buttons.StrHolder2_Strings]\n"
+                                                "Count=3\nItem0=a\nItem1=b\nItem2=c\nItem7=stale\n"
+                                                "[RunList.comboFileName_Items]\n"
+                                                "Count=1\nItem0=xterm\n"
+                                                "[Buttons.StrHolder1_Strings]\n"
+                                                "Count=1\nItem0=gone\n");
     MainWindowData bar(fakes.services);
     bar.window.setGeometry(10, 20, 300, 38);
     bar.storage.Restore();
@@ -287,31 +286,31 @@ void TestFormStorage::savesOverAnExistingFile()
     bar.StrHolder2 = QStringList{"\"quoted\"", "'single'"};
     bar.storage.Destroyed();
 
-    QCOMPARE(fakes.profile.Text(), QByteArray(
-        "; kept\n"
-        "[Buttons]\n"
-        "Visible=1\n"
-        "NormPos(1024x768)=5,5,6,6\n"
-        "Flags=0\n"
-        "ShowCmd=1\n"
-        "PixelsPerInch=120\n"
-        "MinMaxPos(1920x1080)=-1,-1,0,0\n"
-        "MinMaxPos=-1,-1,0,0\n"
-        "NormPos(1920x1080)=10,20,310,58\n"
-        "NormPos=10,20,310,58\n"
-        "[RunList.comboFileName_Items]\n"
-        "Count=1\nItem0=xterm\n"
-        "[Buttons.StrHolder2_Strings]\n"
-        "Count=2\nItem0=\"\"quoted\"\"\nItem1=\"'single'\"\n"
-        "[Buttons.StrHolder4_Strings]\n"
-        "Count=3\nItem0=Bar 1\nItem1=Bar 2\nItem2=Bar 3\n"));
+    QCOMPARE(fakes.profile.Text(), QByteArray("; kept\n"
+                                              "[Buttons]\n"
+                                              "Visible=1\n"
+                                              "NormPos(1024x768)=5,5,6,6\n"
+                                              "Flags=0\n"
+                                              "ShowCmd=1\n"
+                                              "PixelsPerInch=120\n"
+                                              "MinMaxPos(1920x1080)=-1,-1,0,0\n"
+                                              "MinMaxPos=-1,-1,0,0\n"
+                                              "NormPos(1920x1080)=10,20,310,58\n"
+                                              "NormPos=10,20,310,58\n"
+                                              "[RunList.comboFileName_Items]\n"
+                                              "Count=1\nItem0=xterm\n"
+                                              "[Buttons.StrHolder2_Strings]\n"
+                                              "Count=2\nItem0=\"\"quoted\"\"\nItem1=\"'single'\"\n"
+                                              "[Buttons.StrHolder4_Strings]\n"
+                                              "Count=3\nItem0=Bar 1\nItem1=Bar 2\nItem2=Bar 3\n"));
 }
 
 void TestFormStorage::savedListsComeBack()
 {
     FakeServices fakes;
-    const QStringList tricky{"\"both\"", "'single'", "\"start", "end\"", "a=b|c", "", "[Section]", ";x",
-                             QString::fromUtf8("Grüße 😀"), QString(1023, 'L')};
+    const QStringList tricky{
+        "\"both\"",        "'single'", "\"start", "end\"", "a=b|c", "", "[Section]", ";x", QString::fromUtf8("Grüße 😀"),
+        QString(1023, 'L')};
     {
         RunDialogData run(fakes.services);
         run.storage.Restore();
@@ -536,8 +535,8 @@ void TestFormStorage::restoresPosition_data()
     QTest::newRow("same dpi and size")
         << QByteArray("PixelsPerInch=96\nNormPos(1024x768)=40,50,999,999\nNormPos=40,50,999,999\n") << small << 96
         << true << QPoint(40, 50);
-    QTest::newRow("another dpi")
-        << QByteArray("PixelsPerInch=120\nNormPos(1024x768)=40,50,340,250\n") << small << 96 << false << designed;
+    QTest::newRow("another dpi") << QByteArray("PixelsPerInch=120\nNormPos(1024x768)=40,50,340,250\n") << small << 96
+                                 << false << designed;
     QTest::newRow("suffixed key preferred")
         << QByteArray("PixelsPerInch=96\nNormPos=70,80,370,280\nNormPos(1024x768)=10,20,310,220\n") << small << 96
         << true << QPoint(10, 20);
@@ -545,24 +544,24 @@ void TestFormStorage::restoresPosition_data()
         << QByteArray("PixelsPerInch=96\nNormPos(1024x768)=10,20,310,220\nNormPos=70,80,370,280\n") << large << 96
         << true << QPoint(70, 80);
     QTest::newRow("key of the new size")
-        << QByteArray("NormPos(1024x768)=10,20,1,1\nNormPos(1920x1080)=900,600,1,1\nNormPos=70,80,1,1\n") << large
-        << 96 << true << QPoint(900, 600);
+        << QByteArray("NormPos(1024x768)=10,20,1,1\nNormPos(1920x1080)=900,600,1,1\nNormPos=70,80,1,1\n") << large << 96
+        << true << QPoint(900, 600);
     QTest::newRow("empty suffixed key") << QByteArray("NormPos(1024x768)=\nNormPos=70,80\n") << small << 96 << true
                                         << QPoint(70, 80);
     QTest::newRow("no position keys") << QByteArray("PixelsPerInch=96\nFlags=0\n") << small << 96 << false << designed;
     QTest::newRow("no section") << QByteArray() << small << 96 << false << designed;
-    QTest::newRow("dpi missing: the current one") << QByteArray("NormPos=30,40\n") << small << 144 << true
-                                                  << QPoint(30, 40);
+    QTest::newRow("dpi missing: the current one")
+        << QByteArray("NormPos=30,40\n") << small << 144 << true << QPoint(30, 40);
     QTest::newRow("dpi in 0x hex") << QByteArray("PixelsPerInch=0x60\nNormPos=30,40\n") << small << 96 << true
                                    << QPoint(30, 40);
     QTest::newRow("dpi in $ hex") << QByteArray("PixelsPerInch=$60\nNormPos=30,40\n") << small << 96 << true
                                   << QPoint(30, 40);
-    QTest::newRow("dpi no number: the current one") << QByteArray("PixelsPerInch=high\nNormPos=30,40\n") << small
-                                                    << 96 << true << QPoint(30, 40);
+    QTest::newRow("dpi no number: the current one")
+        << QByteArray("PixelsPerInch=high\nNormPos=30,40\n") << small << 96 << true << QPoint(30, 40);
     QTest::newRow("blanks and commas") << QByteArray("NormPos= 30 ,, 40\t,1,1\n") << small << 96 << true
                                        << QPoint(30, 40);
-    QTest::newRow("word no number: current left") << QByteArray("NormPos=left,40\n") << small << 96 << true
-                                                  << QPoint(100, 40);
+    QTest::newRow("word no number: current left")
+        << QByteArray("NormPos=left,40\n") << small << 96 << true << QPoint(100, 40);
     QTest::newRow("one word: current top") << QByteArray("NormPos=30\n") << small << 96 << true << QPoint(30, 100);
     QTest::newRow("negative") << QByteArray("NormPos=-5,-6,0,0\n") << small << 96 << true << QPoint(-5, -6);
     QTest::newRow("only MinMaxPos: stays") << QByteArray("MinMaxPos=1,2,3,4\n") << small << 96 << true << designed;

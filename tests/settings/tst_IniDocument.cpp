@@ -102,41 +102,104 @@ void TestIniDocument::readsValues_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("plain") << QByteArray("[RunList]\nFlags=0\n") << "RunList" << "Flags" << "0";
-    QTest::newRow("names without regard to case") << QByteArray("[RUNLIST]\nfLaGs=3\n") << "runList" << "FLAGS" << "3";
-    QTest::newRow("first of equal keys") << QByteArray("[S]\nK=1\nk=2\n") << "S" << "K" << "1";
-    QTest::newRow("first of equal sections") << QByteArray("[S]\nA=1\n[T]\n[s]\nA=2\nB=3\n") << "S" << "A" << "1";
-    QTest::newRow("later duplicate section ignored") << QByteArray("[S]\nA=1\n[s]\nB=3\n") << "S" << "B" << "<default>";
-    QTest::newRow("missing section") << QByteArray("[S]\nK=1\n") << "T" << "K" << "<default>";
-    QTest::newRow("missing key") << QByteArray("[S]\nK=1\n") << "S" << "L" << "<default>";
-    QTest::newRow("key before any section") << QByteArray("K=1\n[S]\n") << "S" << "K" << "<default>";
-    QTest::newRow("empty value") << QByteArray("[S]\nK=\n") << "S" << "K" << "";
-    QTest::newRow("blanks dropped") << QByteArray("[S]\n  K \t=  \t a b \t \n") << "S" << "K" << "a b";
-    QTest::newRow("blanks around section name") << QByteArray("  [ S ]  \nK=1\n") << "S" << "K" << "1";
-    QTest::newRow("text after the bracket") << QByteArray("[S] trailing\nK=1\n") << "S" << "K" << "1";
-    QTest::newRow("equals sign in value") << QByteArray("[S]\nK=a=b|c\n") << "S" << "K" << "a=b|c";
-    QTest::newRow("CRLF") << QByteArray("[S]\r\nK=1\r\nL=2\r\n") << "S" << "L" << "2";
-    QTest::newRow("CR only") << QByteArray("[S]\rK=1\rL=2\r") << "S" << "L" << "2";
-    QTest::newRow("CR only, first section") << QByteArray("[S]\rK=1\r[T]\rK=2\r") << "S" << "K" << "1";
-    QTest::newRow("CR only, second section") << QByteArray("[S]\rK=1\r[T]\rK=2") << "T" << "K" << "2";
-    QTest::newRow("CR, LF and CRLF mixed") << QByteArray("[S]\rK=1\nL=2\r\nM=3\r\r\n") << "S" << "M" << "3";
-    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[S]\nK=1\n") << "S" << "K" << "1";
-    QTest::newRow("no final line break") << QByteArray("[S]\nK=last") << "S" << "K" << "last";
-    QTest::newRow("comment is no key") << QByteArray("[S]\n;K=1\nK=2\n") << "S" << "K" << "2";
-    QTest::newRow("blank lines and text without equals")
-        << QByteArray("\n\n[S]\n\njust words\n   \nK=1\n") << "S" << "K" << "1";
-    QTest::newRow("empty key name is no key") << QByteArray("[S]\n=1\n") << "S" << "" << "<default>";
-    QTest::newRow("UTF-8") << QByteArray("[S]\nK=B\xC3\xA4r \xE2\x82\xAC \xF0\x9F\x98\x80\n") << "S" << "K"
-                           << QString::fromUtf8("Bär € 😀");
-    QTest::newRow("double quotes removed") << QByteArray("[S]\nK=\"a b\"\n") << "S" << "K" << "a b";
-    QTest::newRow("single quotes removed") << QByteArray("[S]\nK='a b'\n") << "S" << "K" << "a b";
-    QTest::newRow("quotes inside the blanks") << QByteArray("[S]\nK=  \" a \"  \n") << "S" << "K" << " a ";
-    QTest::newRow("only one pair removed") << QByteArray("[S]\nK=\"\"a\"\"\n") << "S" << "K" << "\"a\"";
-    QTest::newRow("quote at the start only") << QByteArray("[S]\nK=\"a\n") << "S" << "K" << "\"a";
-    QTest::newRow("quote at the end only") << QByteArray("[S]\nK=a'\n") << "S" << "K" << "a'";
-    QTest::newRow("different quotes kept") << QByteArray("[S]\nK=\"a'\n") << "S" << "K" << "\"a'";
-    QTest::newRow("a lone quote kept") << QByteArray("[S]\nK=\"\n") << "S" << "K" << "\"";
-    QTest::newRow("empty quotes") << QByteArray("[S]\nK=''\n") << "S" << "K" << "";
+    QTest::newRow("plain") << QByteArray("[RunList]\nFlags=0\n") << "RunList"
+                           << "Flags"
+                           << "0";
+    QTest::newRow("names without regard to case") << QByteArray("[RUNLIST]\nfLaGs=3\n") << "runList"
+                                                  << "FLAGS"
+                                                  << "3";
+    QTest::newRow("first of equal keys") << QByteArray("[S]\nK=1\nk=2\n") << "S"
+                                         << "K"
+                                         << "1";
+    QTest::newRow("first of equal sections") << QByteArray("[S]\nA=1\n[T]\n[s]\nA=2\nB=3\n") << "S"
+                                             << "A"
+                                             << "1";
+    QTest::newRow("later duplicate section ignored") << QByteArray("[S]\nA=1\n[s]\nB=3\n") << "S"
+                                                     << "B"
+                                                     << "<default>";
+    QTest::newRow("missing section") << QByteArray("[S]\nK=1\n") << "T"
+                                     << "K"
+                                     << "<default>";
+    QTest::newRow("missing key") << QByteArray("[S]\nK=1\n") << "S"
+                                 << "L"
+                                 << "<default>";
+    QTest::newRow("key before any section") << QByteArray("K=1\n[S]\n") << "S"
+                                            << "K"
+                                            << "<default>";
+    QTest::newRow("empty value") << QByteArray("[S]\nK=\n") << "S"
+                                 << "K"
+                                 << "";
+    QTest::newRow("blanks dropped") << QByteArray("[S]\n  K \t=  \t a b \t \n") << "S"
+                                    << "K"
+                                    << "a b";
+    QTest::newRow("blanks around section name") << QByteArray("  [ S ]  \nK=1\n") << "S"
+                                                << "K"
+                                                << "1";
+    QTest::newRow("text after the bracket") << QByteArray("[S] trailing\nK=1\n") << "S"
+                                            << "K"
+                                            << "1";
+    QTest::newRow("equals sign in value") << QByteArray("[S]\nK=a=b|c\n") << "S"
+                                          << "K"
+                                          << "a=b|c";
+    QTest::newRow("CRLF") << QByteArray("[S]\r\nK=1\r\nL=2\r\n") << "S"
+                          << "L"
+                          << "2";
+    QTest::newRow("CR only") << QByteArray("[S]\rK=1\rL=2\r") << "S"
+                             << "L"
+                             << "2";
+    QTest::newRow("CR only, first section") << QByteArray("[S]\rK=1\r[T]\rK=2\r") << "S"
+                                            << "K"
+                                            << "1";
+    QTest::newRow("CR only, second section") << QByteArray("[S]\rK=1\r[T]\rK=2") << "T"
+                                             << "K"
+                                             << "2";
+    QTest::newRow("CR, LF and CRLF mixed") << QByteArray("[S]\rK=1\nL=2\r\nM=3\r\r\n") << "S"
+                                           << "M"
+                                           << "3";
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[S]\nK=1\n") << "S"
+                                     << "K"
+                                     << "1";
+    QTest::newRow("no final line break") << QByteArray("[S]\nK=last") << "S"
+                                         << "K"
+                                         << "last";
+    QTest::newRow("comment is no key") << QByteArray("[S]\n;K=1\nK=2\n") << "S"
+                                       << "K"
+                                       << "2";
+    QTest::newRow("blank lines and text without equals") << QByteArray("\n\n[S]\n\njust words\n   \nK=1\n") << "S"
+                                                         << "K"
+                                                         << "1";
+    QTest::newRow("empty key name is no key") << QByteArray("[S]\n=1\n") << "S"
+                                              << ""
+                                              << "<default>";
+    QTest::newRow("UTF-8") << QByteArray("[S]\nK=B\xC3\xA4r \xE2\x82\xAC \xF0\x9F\x98\x80\n") << "S"
+                           << "K" << QString::fromUtf8("Bär € 😀");
+    QTest::newRow("double quotes removed") << QByteArray("[S]\nK=\"a b\"\n") << "S"
+                                           << "K"
+                                           << "a b";
+    QTest::newRow("single quotes removed") << QByteArray("[S]\nK='a b'\n") << "S"
+                                           << "K"
+                                           << "a b";
+    QTest::newRow("quotes inside the blanks") << QByteArray("[S]\nK=  \" a \"  \n") << "S"
+                                              << "K"
+                                              << " a ";
+    QTest::newRow("only one pair removed") << QByteArray("[S]\nK=\"\"a\"\"\n") << "S"
+                                           << "K"
+                                           << "\"a\"";
+    QTest::newRow("quote at the start only") << QByteArray("[S]\nK=\"a\n") << "S"
+                                             << "K"
+                                             << "\"a";
+    QTest::newRow("quote at the end only") << QByteArray("[S]\nK=a'\n") << "S"
+                                           << "K"
+                                           << "a'";
+    QTest::newRow("different quotes kept") << QByteArray("[S]\nK=\"a'\n") << "S"
+                                           << "K"
+                                           << "\"a'";
+    QTest::newRow("a lone quote kept") << QByteArray("[S]\nK=\"\n") << "S"
+                                       << "K"
+                                       << "\"";
+    QTest::newRow("empty quotes") << QByteArray("[S]\nK=''\n") << "S"
+                                  << "K"
+                                  << "";
 }
 
 void TestIniDocument::readsValues()
@@ -154,7 +217,7 @@ void TestIniDocument::cutsLongValues_data()
     QTest::addColumn<QString>("expected");
 
     const QString smile = QString::fromUtf8("😀");  // two UTF-16 units, four UTF-8 bytes
-    const QString euro = QString::fromUtf8("€");    // one unit, three bytes
+    const QString euro = QString::fromUtf8("€");   // one unit, three bytes
     QTest::newRow("1023 kept") << QString(1023, 'a') << QString(1023, 'a');
     QTest::newRow("1024 cut") << QString(1024, 'a') << QString(1023, 'a');
     QTest::newRow("5000 cut") << QString(5000, 'b') << QString(5000, 'b').left(1023);
@@ -179,10 +242,26 @@ void TestIniDocument::cutsLongValues()
 void TestIniDocument::quotedValuesComeBack_data()
 {
     QTest::addColumn<QString>("value");
-    const char* values[] = {"plain", "", "\"double\"", "'single'", "\"start only", "end only\"", "'start only",
-                            "end only'", "\"mixed'", "'mixed\"", "\"", "'", "\"\"", "''", "\"\"\"",
-                            "a \"quoted\" word", "Notepad|C:\\WINDOWS\\NOTEPAD.EXE|||C:\\WINDOWS\\NOTEPAD.EXE|0|",
-                            "key=value", "[not a section]", ";not a comment"};
+    const char* values[] = {"plain",
+                            "",
+                            "\"double\"",
+                            "'single'",
+                            "\"start only",
+                            "end only\"",
+                            "'start only",
+                            "end only'",
+                            "\"mixed'",
+                            "'mixed\"",
+                            "\"",
+                            "'",
+                            "\"\"",
+                            "''",
+                            "\"\"\"",
+                            "a \"quoted\" word",
+                            "Notepad|C:\\WINDOWS\\NOTEPAD.EXE|||C:\\WINDOWS\\NOTEPAD.EXE|0|",
+                            "key=value",
+                            "[not a section]",
+                            ";not a comment"};
     for (const char* value : values)
         QTest::newRow(value) << QString::fromUtf8(value);
 }
@@ -221,9 +300,9 @@ void TestIniDocument::writesQuotesAsStored()
 void TestIniDocument::writesInPlaceAndAppends()
 {
     IniDocument doc = IniDocument::Parse("; settings\r\n[A]\r\nX=1\r\nY=2\r\n\r\n[B]\r\nZ=3\r\n");
-    doc.WriteString("a", "x", "10");     // overwritten in place, spelled as written
-    doc.WriteString("A", "New", "n");    // appended to its section, not the file
-    doc.WriteString("C", "K", "c");      // a new section at the end
+    doc.WriteString("a", "x", "10");   // overwritten in place, spelled as written
+    doc.WriteString("A", "New", "n");  // appended to its section, not the file
+    doc.WriteString("C", "K", "c");    // a new section at the end
     doc.WriteString("b", "Z", "30");
     QCOMPARE(doc.Serialize(), QByteArray("; settings\n[A]\nx=10\nY=2\n\nNew=n\n[B]\nZ=30\n[C]\nK=c\n"));
     QCOMPARE(doc.ReadString("A", "X", "-"), QStringLiteral("10"));
@@ -237,7 +316,8 @@ void TestIniDocument::keepsLinesItDoesNotUnderstand()
     QCOMPARE(doc.Serialize(), text);
     QCOMPARE(doc.ReadString("S", "indented", "-"), QStringLiteral("1"));
     doc.WriteString("S", "K", "v");
-    QCOMPARE(doc.Serialize(), QByteArray("garbage before\n[S]\n;comment\nno equals here\n  indented=1\nK=v\n[]\n=orphan\n"));
+    QCOMPARE(doc.Serialize(),
+             QByteArray("garbage before\n[S]\n;comment\nno equals here\n  indented=1\nK=v\n[]\n=orphan\n"));
 }
 
 void TestIniDocument::lineBreakInValueStaysOneLine()
@@ -288,7 +368,8 @@ void TestIniDocument::firstOfRepeatedKeysWhateverTheReadingOrder()
     // Without repeated names, any order finds every key.
     const IniDocument plain = IniDocument::Parse("[S]\nA=1\nB=2\nC=3\n");
     for (const char* key : {"C", "A", "B", "B", "C", "missing", "A"})
-        QCOMPARE(plain.ReadString("S", key, "-"), QString(key == QByteArray("missing") ? "-" : QString::number(key[0] - 'A' + 1)));
+        QCOMPARE(plain.ReadString("S", key, "-"),
+                 QString(key == QByteArray("missing") ? "-" : QString::number(key[0] - 'A' + 1)));
 }
 
 void TestIniDocument::sectionsFoundAfterOthersGo()

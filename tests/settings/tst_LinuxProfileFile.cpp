@@ -92,11 +92,16 @@ void TestLinuxProfileFile::defaultFolderFollowsXdg_data()
     QTest::addColumn<bool>("set");
     QTest::addColumn<QString>("configHome");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("set") << true << "/srv/user/conf" << "/srv/user/conf";
-    QTest::newRow("trailing slash") << true << "/srv/user/conf/" << "/srv/user/conf";
-    QTest::newRow("unset") << false << "" << "HOME/.config";
-    QTest::newRow("empty") << true << "" << "HOME/.config";
-    QTest::newRow("relative is ignored") << true << "conf" << "HOME/.config";
+    QTest::newRow("set") << true << "/srv/user/conf"
+                         << "/srv/user/conf";
+    QTest::newRow("trailing slash") << true << "/srv/user/conf/"
+                                    << "/srv/user/conf";
+    QTest::newRow("unset") << false << ""
+                           << "HOME/.config";
+    QTest::newRow("empty") << true << ""
+                           << "HOME/.config";
+    QTest::newRow("relative is ignored") << true << "conf"
+                                         << "HOME/.config";
 }
 
 void TestLinuxProfileFile::defaultFolderFollowsXdg()
@@ -165,7 +170,8 @@ void TestLinuxProfileFile::readsWhatAHandWrittenFileHolds()
     QCOMPARE(doc.ReadString("Buttons.StrHolder4_Strings", "Item0", "-"), QStringLiteral("Work"));
     doc.WriteString("Buttons.StrHolder4_Strings", "Item1", "Home");
     QVERIFY(profile.Store(doc));
-    QCOMPARE(FileBytes(path_), QByteArray("; my bars\n[Buttons.StrHolder4_Strings]\nCount=3\nItem0=Work\nItem1=Home\n"));
+    QCOMPARE(FileBytes(path_),
+             QByteArray("; my bars\n[Buttons.StrHolder4_Strings]\nCount=3\nItem0=Work\nItem1=Home\n"));
 }
 
 void TestLinuxProfileFile::folderInPlaceOfTheFile()
@@ -271,9 +277,9 @@ QByteArray Utf16(const QString& text, bool littleEndian)
     return bytes;
 }
 
-const QString kBarsText = QStringLiteral(
-    "[Buttons.StrHolder1_Strings]\nCount=1\nItem0=Gr\u00FC\u00DFe|grep||||0|\n"
-    "[Buttons.StrHolder4_Strings]\nCount=3\nItem0=Work\nItem1=Home\nItem2=Games\n");
+const QString kBarsText =
+    QStringLiteral("[Buttons.StrHolder1_Strings]\nCount=1\nItem0=Gr\u00FC\u00DFe|grep||||0|\n"
+                   "[Buttons.StrHolder4_Strings]\nCount=3\nItem0=Work\nItem1=Home\nItem2=Games\n");
 
 }  // namespace
 
@@ -285,10 +291,12 @@ void TestLinuxProfileFile::otherEncodingsAndLineEnds_data()
     QTest::addColumn<bool>("understood");
 
     QTest::newRow("CR line ends") << QByteArray(kBarsText.toUtf8()).replace('\n', '\r') << true;
-    QTest::newRow("CR line ends, no final one") << QByteArray(kBarsText.toUtf8()).replace('\n', '\r').chopped(1) << true;
+    QTest::newRow("CR line ends, no final one")
+        << QByteArray(kBarsText.toUtf8()).replace('\n', '\r').chopped(1) << true;
     QTest::newRow("CR and LF mixed") << QByteArray(kBarsText.toUtf8()).replace("Count=3\n", "Count=3\r") << true;
     QTest::newRow("UTF-16 little-endian") << Utf16(kBarsText, true) << true;
-    QTest::newRow("UTF-16 big-endian, CRLF") << Utf16(QString(kBarsText).replace(QStringLiteral("\n"), QStringLiteral("\r\n")), false) << true;
+    QTest::newRow("UTF-16 big-endian, CRLF")
+        << Utf16(QString(kBarsText).replace(QStringLiteral("\n"), QStringLiteral("\r\n")), false) << true;
     QTest::newRow("UTF-16 without byte-order mark") << Utf16(kBarsText, true).sliced(2) << false;
     QTest::newRow("NUL bytes inside") << QByteArray(kBarsText.toUtf8()).replace("Work", QByteArray("W\0rk", 5))
                                       << false;
@@ -341,20 +349,20 @@ void TestLinuxProfileFile::staleTemporaryFilesAreRemoved()
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.setFileTime(when, QFileDevice::FileModificationTime));
     };
-    make(".Dovrane.ini.a1B2c3", 3600);         // stale: goes
-    make(".Dovrane.ini.ZZZZZZ", 7 * 86400);    // stale: goes
-    make(".Dovrane.ini.x9y8z7", 5);            // a save that may be under way now
-    make(".Dovrane.ini.abc", 3600);            // not a name the program makes
+    make(".Dovrane.ini.a1B2c3", 3600);       // stale: goes
+    make(".Dovrane.ini.ZZZZZZ", 7 * 86400);  // stale: goes
+    make(".Dovrane.ini.x9y8z7", 5);          // a save that may be under way now
+    make(".Dovrane.ini.abc", 3600);          // not a name the program makes
     make(".Dovrane.ini.abcdefg", 3600);
-    make(".Other.ini.a1B2c3", 3600);           // another program's
+    make(".Other.ini.a1B2c3", 3600);  // another program's
     make("Dovrane.ini.a1B2c3", 3600);
     QVERIFY(QDir().mkpath(dir_->filePath(".Dovrane.ini.folder")));
     QVERIFY(QFile::link("/etc/hostname", dir_->filePath(".Dovrane.ini.link01")));
 
     LinuxProfileFile profile(dir_->path());
     QVERIFY(profile.Store(SampleDocument()));
-    QStringList expected{".Dovrane.ini.abc", ".Dovrane.ini.abcdefg", ".Dovrane.ini.folder", ".Dovrane.ini.link01",
-                         ".Dovrane.ini.x9y8z7", ".Other.ini.a1B2c3", "Dovrane.ini", "Dovrane.ini.a1B2c3"};
+    QStringList expected{".Dovrane.ini.abc",    ".Dovrane.ini.abcdefg", ".Dovrane.ini.folder", ".Dovrane.ini.link01",
+                         ".Dovrane.ini.x9y8z7", ".Other.ini.a1B2c3",    "Dovrane.ini",         "Dovrane.ini.a1B2c3"};
     QStringList entries = FolderEntries();
     entries.sort();
     expected.sort();

@@ -59,7 +59,7 @@ public:
     QHash<QString, QImage> associated;
     QStringList notIconFiles;
     QStringList outOfMemoryFiles;  // asking for these throws std::bad_alloc
-    QStringList asked;  // every file name asked for, in order
+    QStringList asked;             // every file name asked for, in order
 
     IconAnswer ExtractIcon(const QString& fileName, int index) override;
     IconAnswer ExtractAssociatedIcon(const QString& fileName, int index) override;
@@ -76,10 +76,10 @@ public:
         MessageRequest request;
     };
     QList<Asked> messages;
-    std::deque<MessageAnswer> answers;             // next answers; Ok / Yes when empty
+    std::deque<MessageAnswer> answers;  // next answers; Ok / Yes when empty
     QList<OpenFileRequest> fileRequests;
     std::deque<std::optional<QString>> fileAnswers;  // next files; cancel when empty
-    std::function<void()> onMessage;               // runs when a message is shown
+    std::function<void()> onMessage;                 // runs when a message is shown
 
     MessageAnswer Message(QWidget* parent, const MessageRequest& request) override;
     std::optional<QString> OpenFile(QWidget* parent, const OpenFileRequest& request) override;
@@ -101,8 +101,7 @@ public:
     WindowPlacement GetPlacement(const QWidget& window) const override;
     void SetPlacement(QWidget& window, const WindowPlacement& placement) override;
     void PrepareBarWindow(QWidget& window) override { preparedBars.append(&window); }
-    void WatchCorner(QWidget&, std::function<void()> touched,
-                     std::function<void(const QString&)> shared) override
+    void WatchCorner(QWidget&, std::function<void()> touched, std::function<void(const QString&)> shared) override
     {
         cornerTouched = std::move(touched);
         cornerShared = std::move(shared);

@@ -133,7 +133,10 @@ QImage Picture(int side, QRgb colour)
     return picture;
 }
 
-QByteArray ImageBytes(const Image& image) { return image.png ? PngBytes(image.picture) : BitmapBytes(image); }
+QByteArray ImageBytes(const Image& image)
+{
+    return image.png ? PngBytes(image.picture) : BitmapBytes(image);
+}
 
 QByteArray IcoFile(const QList<Image>& images)
 {
@@ -155,8 +158,14 @@ QByteArray IcoFile(const QList<Image>& images)
     return out;
 }
 
-void PutU16(QByteArray& bytes, quint32 offset, quint16 value) { qToLittleEndian(value, bytes.data() + offset); }
-void PutU32(QByteArray& bytes, quint32 offset, quint32 value) { qToLittleEndian(value, bytes.data() + offset); }
+void PutU16(QByteArray& bytes, quint32 offset, quint16 value)
+{
+    qToLittleEndian(value, bytes.data() + offset);
+}
+void PutU32(QByteArray& bytes, quint32 offset, quint32 value)
+{
+    qToLittleEndian(value, bytes.data() + offset);
+}
 
 PeFile MakePeFile(const QList<QList<Image>>& groups, bool pe32Plus)
 {

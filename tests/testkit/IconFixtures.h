@@ -29,11 +29,11 @@ QByteArray IcoFile(const QList<Image>& images);
 struct PeFile {
     QByteArray bytes;
     // File offsets of its parts, for tests that break them.
-    quint32 resourceRoot = 0;        // the root directory table
-    quint32 groupTypeDirectory = 0;  // the directory table of the icon groups
-    quint32 iconTypeDirectory = 0;   // the directory table of the icon images
-    QList<quint32> groupData;        // each group's header (GRPICONDIR)
-    QList<quint32> groupDataEntries; // each group's data entry (RVA, size)
+    quint32 resourceRoot = 0;         // the root directory table
+    quint32 groupTypeDirectory = 0;   // the directory table of the icon groups
+    quint32 iconTypeDirectory = 0;    // the directory table of the icon images
+    QList<quint32> groupData;         // each group's header (GRPICONDIR)
+    QList<quint32> groupDataEntries;  // each group's data entry (RVA, size)
 };
 PeFile MakePeFile(const QList<QList<Image>>& groups, bool pe32Plus = false);
 

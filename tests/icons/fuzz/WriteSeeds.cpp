@@ -18,9 +18,11 @@ int main(int argc, char** argv)
         QFile file(folder.filePath(QLatin1String(name)));
         return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     };
-    const QList<Image> images{{Picture(16, 0xFF102030), 1}, {Picture(16, 0xFF405060), 4}, {Picture(16, 0xFF708090), 8},
-                              {Picture(16, 0xFFA0B0C0), 24}, {Picture(32, 0xFFD0E0F0), 32}, {Picture(24, 0xFF123456), 32, true}};
-    bool ok = write("three-groups.dll", IconFixtures::MakePeFile({images.mid(0, 2), images.mid(2, 2), images.mid(4)}).bytes);
+    const QList<Image> images{{Picture(16, 0xFF102030), 1},  {Picture(16, 0xFF405060), 4},
+                              {Picture(16, 0xFF708090), 8},  {Picture(16, 0xFFA0B0C0), 24},
+                              {Picture(32, 0xFFD0E0F0), 32}, {Picture(24, 0xFF123456), 32, true}};
+    bool ok =
+        write("three-groups.dll", IconFixtures::MakePeFile({images.mid(0, 2), images.mid(2, 2), images.mid(4)}).bytes);
     ok = ok && write("plus.exe", IconFixtures::MakePeFile({images.mid(3)}, true).bytes);
     ok = ok && write("all.ico", IconFixtures::IcoFile(images));
     for (int i = 0; i < images.size(); ++i)
