@@ -94,9 +94,7 @@ QByteArray Contents(const QString& path)
 void SetModified(const QString& path, qint64 secondsFromNow)
 {
     const qint64 when = QDateTime::currentSecsSinceEpoch() + secondsFromNow;
-    const struct utimbuf times {
-        when, when
-    };
+    const utimbuf times{when, when};
     QCOMPARE(::utime(QFile::encodeName(path).constData(), &times), 0);
 }
 
@@ -435,9 +433,7 @@ private slots:
         // The folder's time stamp tells the index to look again (made plainly
         // later here, as a clock of coarse steps might not show it).
         const qint64 later = QDateTime::currentSecsSinceEpoch() + 5;
-        const struct utimbuf times {
-            later, later
-        };
+        const utimbuf times{later, later};
         QCOMPARE(::utime(QFile::encodeName(At(QStringLiteral("user-apps"))).constData(), &times), 0);
         QCOMPARE(icons.IconCount(program), 1);
         QCOMPARE(Centre(icons.ExtractIcon(program, 0).image), kToolGreen);
