@@ -104,8 +104,9 @@ private:
                 fakes->profile.document.WriteString("Buttons.StrHolder1_Strings", QStringLiteral("Item%1").arg(i),
                                                     definitions.at(i));
         }
-        bar = std::make_unique<TfrmToolbar>(
-            fakes->services, BarCommands{[](QStringList&) {}, [](QString&, QString&, QString&) {}, [] {}, [] {}});
+        bar = std::make_unique<TfrmToolbar>(fakes->services,
+                                            BarCommands{[](QStringList&) {}, [](QString&, QString&, QString&) {}, [] {},
+                                                        [] {}, [] { return false; }, [](bool) { return QString(); }});
         bar->show();
         return *bar;
     }
