@@ -114,6 +114,10 @@ launch_wm() {
       printf 'background: none\n' >"$WORK/fluxbox-overlay"
       printf '%s\n' 'session.screen0.toolbar.tools: clock' 'session.screen0.toolbar.visible: false' \
         "session.styleOverlay: $WORK/fluxbox-overlay" >"$WORK/fluxbox-init"
+      # Its folder made first: in a home without one, fluxbox takes it for its
+      # first start and copies the packaged settings over the ones given here
+      # (toolbar, tray, wallpaper and the setter's message window).
+      mkdir -p "$HOME/.fluxbox"
       fluxbox -rc "$WORK/fluxbox-init" >>"$WORK/wm.log" 2>&1 &
       ;;
     icewm) icewm >>"$WORK/wm.log" 2>&1 & ;;
