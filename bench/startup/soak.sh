@@ -97,7 +97,8 @@ cycle() {
   wait_height 1
 }
 
-# dialog KEY: the menu button, the item's accelerator, then Esc once the dialog is up.
+# dialog KEY CLOSE: the menu button, the item's accelerator, then the key CLOSE
+# once the dialog is up (Esc; the About box has no cancel button: Return).
 dialog() {
   local i
   xdotool mousemove 600 400 mousemove 0 0
@@ -107,7 +108,7 @@ dialog() {
   xdotool key "$1"
   for i in $(seq 300); do [ "$(dialogs_open)" -ge 1 ] && break; sleep 0.01; done
   [ "$(dialogs_open)" -ge 1 ] || { log "dialog $1 did not open"; return 1; }
-  xdotool key Escape
+  xdotool key "$2"
   for i in $(seq 300); do [ "$(dialogs_open)" = 0 ] && break; sleep 0.01; done
   [ "$(dialogs_open)" = 0 ] || { log "dialog $1 did not close"; return 1; }
 }
@@ -115,28 +116,34 @@ dialog() {
 # reading LABEL: resident memory and the client's X resources.
 reading() {
   sleep 1.5 # the bar folds by its timer and the dialogs' leftovers go
-  local rss xres
+  local rss base xres
   rss=$(sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$DOVRANE_PID/status")
-  xres=$(xrestop -b -m 1 2>/dev/null | awk -v pid="$DOVRANE_PID" '
-    /^res-base/ { if (found) exit; block = "" } { block = block $0 "\n" }
-    /^pid:/ && $2 == pid { found = 1 }
+  # xrestop names a client by the base of its resource ids: the bar's id
+  # without the low 21 bits (the resource mask of a default X server).
+  base=$(printf '0x%x' $((BAR & ~0x1fffff)))
+  xres=$(xrestop -b -m 1 2>/dev/null | awk -v base="$base" '
+    /^[0-9]+ - / { if (found) exit; block = "" }
+    { block = block $0 "\n" }
+    $1 == "res_base" && $3 == base { found = 1 }
     END { if (found) printf "%s", block }' \
-    | awk -F': ' '/^(windows|gcs|fonts|pixmaps|pictures|glyphsets|colormaps|passive grabs|cursors|other|pixmap bytes|misc bytes|total bytes):/ { gsub(" ", "_", $1); printf "%s=%s ", $1, $2 }')
+    | awk -F' *: *' '/^\t/ { key = $1; sub(/^\t/, "", key); if (key ~ /^res_/) next
+        gsub(" ", "_", key); value = $2; sub(/^~/, "", value); printf "%s=%s ", key, value }')
   echo "$1 rss_kb=$rss $xres"
 }
 
 RESULTS=$WORK/results
 log "warm-up: $WARMUP cycles and dialogs"
 for _ in $(seq "$WARMUP"); do cycle; done
-for key in c s r a; do for _ in $(seq "$WARMUP"); do dialog "$key"; done; done
+DIALOG_KEYS=("c Escape" "s Escape" "r Escape" "a Return")
+for keys in "${DIALOG_KEYS[@]}"; do for _ in $(seq "$WARMUP"); do dialog $keys; done; done
 reading before | tee -a "$RESULTS"
 
 log "$CYCLES open-and-fold cycles"
 for _ in $(seq "$CYCLES"); do cycle; done
 reading after-cycles | tee -a "$RESULTS"
-for key in c s r a; do
-  log "$DIALOGS openings of the dialog of menu key $key"
-  for _ in $(seq "$DIALOGS"); do dialog "$key"; done
+for keys in "${DIALOG_KEYS[@]}"; do
+  log "$DIALOGS openings of the dialog of menu key ${keys%% *}"
+  for _ in $(seq "$DIALOGS"); do dialog $keys; done
 done
 reading after-dialogs | tee -a "$RESULTS"
 
