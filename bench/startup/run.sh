@@ -23,8 +23,10 @@
 #                    otherwise it is kept from run to run, like a user's
 #   WARMUP=1         one discarded short run of each program first (disk cache)
 #   BUILD_DIR=build/bench-release   where the Release build goes
-#   DOVRANE=path     measure this dovrane instead of the one built (an earlier
-#                    build kept for a before-and-after comparison)
+#   DOVRANE=path     measure this dovrane instead of the one built
+#   BEFORE=path      also measure this earlier build of dovrane, with both
+#                    settings files, in the same rotation: a before-and-after
+#                    comparison in one run
 #   KEEP_WORK=0      keep the temporary folder (logs, raw figures) when 1
 #
 # Quick check: RUNS=3 IDLE_SECONDS=10 bench/startup/run.sh
@@ -47,6 +49,7 @@ COLD_CACHE=${COLD_CACHE:-0}
 WARMUP=${WARMUP:-1}
 KEEP_WORK=${KEEP_WORK:-0}
 BUILD_DIR=${BUILD_DIR:-$ROOT/build/bench-release}
+BEFORE=${BEFORE:-}
 
 log() { printf '[bench] %s\n' "$*" >&2; }
 
@@ -151,17 +154,24 @@ run_one() {
     dovrane) probe dovrane "$DESKTOP/Dovrane.ini" "$idle" "$settle" "$reveals" "$switches" "$DOVRANE" "$output" ;;
     empty) probe empty "" "$idle" "$settle" "$reveals" 0 "$DOVRANE" "$output" ;;
     reference) probe reference "" "$idle" "$settle" 0 0 "$REFERENCE" "$output" ;;
+    before) probe before "$DESKTOP/Dovrane.ini" "$idle" "$settle" "$reveals" "$switches" "$BEFORE" "$output" ;;
+    beforeempty) probe beforeempty "" "$idle" "$settle" "$reveals" 0 "$BEFORE" "$output" ;;
   esac
 }
 
+PROGRAMS=(dovrane reference empty)
+[ -z "$BEFORE" ] || PROGRAMS=(dovrane before reference empty beforeempty)
+
 if [ "$WARMUP" = 1 ]; then
   log "warm-up (discarded)"
-  for which in dovrane empty reference; do run_one "$which" 0 0.5 0 0 /dev/null || true; done
+  for which in "${PROGRAMS[@]}"; do run_one "$which" 0 0.5 0 0 /dev/null || true; done
 fi
 
-ORDERS=("dovrane reference empty" "reference empty dovrane" "empty dovrane reference")
+# Each round starts one program further along the list.
 for run in $(seq "$RUNS"); do
-  for which in ${ORDERS[$(((run - 1) % 3))]}; do
+  count=${#PROGRAMS[@]}
+  for i in $(seq 0 $((count - 1))); do
+    which=${PROGRAMS[$(((run - 1 + i) % count))]}
     log "run $run/$RUNS: $which (idle ${IDLE_SECONDS} s)"
     run_one "$which" "$IDLE_SECONDS" "$SETTLE_SECONDS" "$REVEALS" "$SWITCHES" "$RESULTS" || FAILED=1
   done
@@ -218,7 +228,7 @@ table() {
   row "reveal, first (ms)" "$program" reveal_first_ms frame
   row "reveal, median (ms)" "$program" reveal_med_ms frame
   row "reveal, worst (ms)" "$program" reveal_max_ms -
-  if [ "$program" = dovrane ]; then
+  if [ "$program" = dovrane ] || [ "$program" = before ]; then
     row "bar switch, first (ms)" "$program" switch_first_ms frame
     row "bar switch, median (ms)" "$program" switch_med_ms frame
     row "bar switch, worst (ms)" "$program" switch_max_ms -
@@ -236,6 +246,14 @@ table dovrane
 echo
 echo "empty settings file:"
 table empty
+if [ -n "$BEFORE" ]; then
+  echo
+  echo "earlier build ($BEFORE), settings file of 3 bars x 30 definitions:"
+  table before
+  echo
+  echo "earlier build, empty settings file:"
+  table beforeempty
+fi
 echo
 echo "threads woken while idle (per run):"
 grep -o '^program=[a-z]*\|woken=[^ ]*' "$RESULTS" | paste -d' ' - - | sort | uniq -c
