@@ -8,7 +8,7 @@ packages=(
   # build
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
-  libglib2.0-dev libx11-dev
+  libglib2.0-dev zlib1g-dev libx11-dev
   # tests: RandR monitors laid out on one Xvfb screen
   libxrandr-dev
   # install files and the Debian package: icon sizes, Depends from the binary

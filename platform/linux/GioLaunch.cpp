@@ -1,15 +1,9 @@
 #include "platform/linux/ShellParts.h"
 
 #include "platform/RegularFile.h"
+#include "platform/linux/GioLibrary.h"
 
 #include <QFile>
-
-// GLib names a struct member "signals", which Qt defines as a keyword.
-#pragma push_macro("signals")
-#undef signals
-#include <gio/gdesktopappinfo.h>
-#include <gio/gio.h>
-#pragma pop_macro("signals")
 
 #include <unistd.h>
 
@@ -81,7 +75,7 @@ bool QuotesFileFieldCode(const char* exec)
     return false;
 }
 
-int CodeForLaunchError(const GError* error)
+int CodeForLaunchError(const GioFunctions& gio, const GError* error)
 {
     if (error && error->domain == G_SPAWN_ERROR) {
         switch (error->code) {
@@ -100,9 +94,10 @@ int CodeForLaunchError(const GError* error)
         default: break;
         }
     }
-    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NOT_FOUND))
+    const GQuark ioError = gio.io_error_quark();
+    if (g_error_matches(error, ioError, G_IO_ERROR_NOT_FOUND))
         return kFileNotFound;
-    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED))
+    if (g_error_matches(error, ioError, G_IO_ERROR_PERMISSION_DENIED))
         return kAccessDenied;
     return kNoAssociation;  // not supported, or the application would not start
 }
@@ -119,7 +114,8 @@ void SetUpApplicationProcess(gpointer folder)
 
 // Starts `app` with the URIs. A desktop entry's own "Path" names its working
 // folder; otherwise it starts in `folder` (empty: the current folder).
-ShellResult LaunchApplication(GAppInfo* app, const QList<QByteArray>& uris, const QByteArray& folder)
+ShellResult LaunchApplication(const GioFunctions& gio, GAppInfo* app, const QList<QByteArray>& uris,
+                              const QByteArray& folder)
 {
     GList* uriList = nullptr;
     for (auto uri = uris.crbegin(); uri != uris.crend(); ++uri)
@@ -127,19 +123,19 @@ ShellResult LaunchApplication(GAppInfo* app, const QList<QByteArray>& uris, cons
 
     g_autoptr(GError) error = nullptr;
     gboolean started;
-    if (G_IS_DESKTOP_APP_INFO(app)) {
-        GDesktopAppInfo* entry = G_DESKTOP_APP_INFO(app);
-        g_autofree char* ownFolder = g_desktop_app_info_get_string(entry, "Path");
+    if (gio.type_check_instance_is_a(reinterpret_cast<GTypeInstance*>(app), gio.desktop_app_info_get_type())) {
+        auto* entry = reinterpret_cast<GDesktopAppInfo*>(app);
+        g_autofree char* ownFolder = gio.desktop_app_info_get_string(entry, "Path");
         const bool useFolder = !folder.isEmpty() && !(ownFolder && *ownFolder);
-        started = g_desktop_app_info_launch_uris_as_manager(
+        started = gio.desktop_app_info_launch_uris_as_manager(
             entry, uriList, nullptr, GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_STDIN_FROM_DEV_NULL),
             SetUpApplicationProcess, useFolder ? const_cast<char*>(folder.constData()) : nullptr, nullptr, nullptr,
             &error);
     } else {
-        started = g_app_info_launch_uris(app, uriList, nullptr, &error);
+        started = gio.app_info_launch_uris(app, uriList, nullptr, &error);
     }
     g_list_free(uriList);
-    return started ? Success() : Failure(CodeForLaunchError(error));
+    return started ? Success() : Failure(CodeForLaunchError(gio, error));
 }
 
 }  // namespace
@@ -149,30 +145,36 @@ ShellResult OpenWithDefaultApplication(const QByteArray& path, const struct stat
     const int needed = S_ISDIR(info.st_mode) ? R_OK | X_OK : R_OK;
     if (access(path.constData(), needed) != 0)
         return Failure(CodeForUnreachable(path, errno));
+    const GioFunctions* gio = Gio();
+    if (!gio)
+        return Failure(kNoAssociation);
 
-    g_autoptr(GFile) file = g_file_new_for_path(path.constData());
+    const GioObject<GFile> file(gio->file_new_for_path(path.constData()));
     g_autoptr(GError) error = nullptr;
-    g_autoptr(GFileInfo) fileInfo =
-        g_file_query_info(file, G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE, G_FILE_QUERY_INFO_NONE, nullptr, &error);
-    const char* type = fileInfo ? g_file_info_get_content_type(fileInfo) : nullptr;
+    const GioObject<GFileInfo> fileInfo(gio->file_query_info(file.get(), G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE,
+                                                             G_FILE_QUERY_INFO_NONE, nullptr, &error));
+    const char* type = fileInfo ? gio->file_info_get_content_type(fileInfo.get()) : nullptr;
     if (!type)
-        return Failure(error ? CodeForLaunchError(error) : kNoAssociation);
+        return Failure(error ? CodeForLaunchError(*gio, error) : kNoAssociation);
 
-    g_autoptr(GAppInfo) app = g_app_info_get_default_for_type(type, FALSE);
+    const GioObject<GAppInfo> app(gio->app_info_get_default_for_type(type, FALSE));
     if (!app)
         return Failure(kNoAssociation);
-    g_autofree char* uri = g_file_get_uri(file);
-    return LaunchApplication(app, {QByteArray(uri)}, folder);
+    g_autofree char* uri = gio->file_get_uri(file.get());
+    return LaunchApplication(*gio, app.get(), {QByteArray(uri)}, folder);
 }
 
 ShellResult OpenUri(const QByteArray& uri, const char* scheme, const QByteArray& folder)
 {
     if (const int code = CheckWorkingFolder(folder); code != kNone)
         return Failure(code);
-    g_autoptr(GAppInfo) app = g_app_info_get_default_for_uri_scheme(scheme);
+    const GioFunctions* gio = Gio();
+    if (!gio)
+        return Failure(kNoAssociation);
+    const GioObject<GAppInfo> app(gio->app_info_get_default_for_uri_scheme(scheme));
     if (!app)
         return Failure(kNoAssociation);
-    return LaunchApplication(app, {uri}, folder);
+    return LaunchApplication(*gio, app.get(), {uri}, folder);
 }
 
 ShellResult StartDesktopEntry(const QByteArray& path, const QString& parameters, const QByteArray& folder)
@@ -200,13 +202,17 @@ ShellResult StartDesktopEntry(const QByteArray& path, const QString& parameters,
         return {false, kAccessDenied,
                 QStringLiteral("This desktop entry is not trusted: make it executable to start it")};
 
+    const GioFunctions* gio = Gio();
+    if (!gio)
+        return Failure(kNoAssociation);
     // Loading fails when the program that the entry names is not installed.
-    g_autoptr(GDesktopAppInfo) entry = g_desktop_app_info_new_from_keyfile(keys);
+    const GioObject<GDesktopAppInfo> entry(gio->desktop_app_info_new_from_keyfile(keys));
     if (!entry)
         return Failure(kFileNotFound);
+    auto* app = reinterpret_cast<GAppInfo*>(entry.get());  // a desktop entry is one kind of GAppInfo
 
     const QList<QByteArray> arguments = ArgumentsOf(parameters);
-    if (!arguments.isEmpty() && QuotesFileFieldCode(g_app_info_get_commandline(G_APP_INFO(entry)))) {
+    if (!arguments.isEmpty() && QuotesFileFieldCode(gio->app_info_get_commandline(app))) {
         return {false, kOtherFailure,
                 QStringLiteral("This desktop entry cannot take parameters: its command quotes the place for them")};
     }
@@ -215,12 +221,12 @@ ShellResult StartDesktopEntry(const QByteArray& path, const QString& parameters,
     g_autofree char* current = g_get_current_dir();
     QList<QByteArray> uris;
     for (const QByteArray& argument : arguments) {
-        g_autoptr(GFile) file = g_file_new_for_commandline_arg_and_cwd(argument.constData(),
-                                                                       folder.isEmpty() ? current : folder.constData());
-        g_autofree char* uri = g_file_get_uri(file);
+        const GioObject<GFile> file(gio->file_new_for_commandline_arg_and_cwd(
+            argument.constData(), folder.isEmpty() ? current : folder.constData()));
+        g_autofree char* uri = gio->file_get_uri(file.get());
         uris.append(QByteArray(uri));
     }
-    return LaunchApplication(G_APP_INFO(entry), uris, folder);
+    return LaunchApplication(*gio, app, uris, folder);
 }
 
 }  // namespace linuxshell

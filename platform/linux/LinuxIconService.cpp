@@ -12,14 +12,11 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <cmath>
 
-// GLib names a struct member "signals", which Qt defines as a keyword.
-#pragma push_macro("signals")
-#undef signals
-#include <gio/gio.h>
-#pragma pop_macro("signals")
+#include <zlib.h>
 
 namespace {
 
@@ -40,33 +37,29 @@ bool IsGzip(const QByteArray& bytes)
 // to more than `maxBytes`.
 std::optional<QByteArray> Gunzip(const QByteArray& compressed, qint64 maxBytes)
 {
-    g_autoptr(GZlibDecompressor) decompressor = g_zlib_decompressor_new(G_ZLIB_COMPRESSOR_FORMAT_GZIP);
+    z_stream stream{};
+    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)  // 16: a gzip header, not zlib's
+        return std::nullopt;
+    const auto end = qScopeGuard([&stream] { inflateEnd(&stream); });
+    // Picture files are read only up to 16 MB, so the sizes fit zlib's counters.
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.constData()));
+    stream.avail_in = uInt(compressed.size());
     QByteArray out(qsizetype(qMin<qint64>(4 * compressed.size() + 4096, maxBytes + 1)), Qt::Uninitialized);
-    qsizetype read = 0;
-    qsizetype written = 0;
     for (;;) {
-        gsize bytesRead = 0;
-        gsize bytesWritten = 0;
-        g_autoptr(GError) error = nullptr;
-        const GConverterResult result =
-            g_converter_convert(G_CONVERTER(decompressor), compressed.constData() + read,
-                                gsize(compressed.size() - read), out.data() + written, gsize(out.size() - written),
-                                G_CONVERTER_INPUT_AT_END, &bytesRead, &bytesWritten, &error);
-        if (result == G_CONVERTER_ERROR && !g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NO_SPACE))
-            return std::nullopt;  // damaged, or cut short
-        read += qsizetype(bytesRead);
-        written += qsizetype(bytesWritten);
-        if (written > maxBytes)
+        stream.next_out = reinterpret_cast<Bytef*>(out.data()) + stream.total_out;
+        stream.avail_out = uInt(out.size() - qsizetype(stream.total_out));
+        const int result = inflate(&stream, Z_NO_FLUSH);
+        if (qint64(stream.total_out) > maxBytes)
             return std::nullopt;
-        if (result == G_CONVERTER_FINISHED) {
-            out.resize(written);
+        if (result == Z_STREAM_END) {
+            out.resize(qsizetype(stream.total_out));
             return out;
         }
-        if (out.size() - written < 4096 || result == G_CONVERTER_ERROR) {
-            if (out.size() > maxBytes)
-                return std::nullopt;
-            out.resize(qsizetype(qMin<qint64>(2 * out.size(), maxBytes + 1)));
-        }
+        if (result != Z_OK && result != Z_BUF_ERROR)
+            return std::nullopt;  // damaged
+        if (stream.avail_out > 0)
+            return std::nullopt;  // all read, and no end: cut short
+        out.resize(qsizetype(qMin<qint64>(2 * out.size(), maxBytes + 1)));
     }
 }
 

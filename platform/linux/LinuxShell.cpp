@@ -1,14 +1,9 @@
 #include "platform/linux/LinuxShell.h"
 
+#include "platform/linux/GioLibrary.h"
 #include "platform/linux/ShellParts.h"
 
 #include <QFile>
-
-// GLib names a struct member "signals", which Qt defines as a keyword.
-#pragma push_macro("signals")
-#undef signals
-#include <gio/gio.h>
-#pragma pop_macro("signals")
 
 namespace linuxshell {
 
@@ -78,6 +73,6 @@ bool LinuxShell::OpensAddress(const QString& address)
         g_autofree char* path = g_filename_from_uri(text.constData(), nullptr, nullptr);
         return path && g_file_test(path, G_FILE_TEST_EXISTS);
     }
-    g_autoptr(GAppInfo) app = g_app_info_get_default_for_uri_scheme(scheme);
-    return app != nullptr;
+    const linuxshell::GioFunctions* gio = linuxshell::Gio();
+    return gio && linuxshell::GioObject<GAppInfo>(gio->app_info_get_default_for_uri_scheme(scheme)) != nullptr;
 }

@@ -142,6 +142,7 @@ private slots:
     void emptyStartDirIsCurrentFolder();
     void relativeAndSearchPathPrograms_data();
     void relativeAndSearchPathPrograms();
+    void gioIsLoadedByTheFirstLaunchThatNeedsIt();
     void opensWithDefaultApplication_data();
     void opensWithDefaultApplication();
     void desktopEntryGetsParametersAsFiles();
@@ -288,6 +289,28 @@ void LinuxShellTest::relativeAndSearchPathPrograms()
 
     QCOMPARE(record.args, QStringList{"ran"});
     QCOMPARE(record.cwd, Canonical(At("work")));
+}
+
+// Whether GIO's library is mapped into this process.
+static bool GioIsLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libgio-2.0.so");
+}
+
+// GIO is loaded by the first request that needs the desktop's applications,
+// not before: the programs started directly by the tests above left it out.
+void LinuxShellTest::gioIsLoadedByTheFirstLaunchThatNeedsIt()
+{
+    WriteFile(At("docs/notes.txt"), "Some plain notes.\n", kPlain);
+    QVERIFY(!GioIsLoaded());
+    Record record;
+    LaunchAndRecord({At("bin/record.sh"), "direct", QString(), 1}, record);
+    QVERIFY(!GioIsLoaded());
+    QFile::remove(At("record"));
+    LaunchAndRecord({At("docs/notes.txt"), QString(), QString(), 1}, record);
+    QCOMPARE(record.args.last(), At("docs/notes.txt"));
+    QVERIFY(GioIsLoaded());
 }
 
 void LinuxShellTest::opensWithDefaultApplication_data()
