@@ -432,8 +432,8 @@ void TfrmToolbar::SetGeometryIfChanged(int width, int height)
 
 void TfrmToolbar::FollowBarCorner()
 {
-    // A monitor was added, removed or made primary: the bar moves to the new
-    // primary monitor's corner as it is, folded or open.
+    // A monitor was added, removed or made primary, or a panel came or went:
+    // the bar moves to the new corner as it is, folded or open.
     corner_ = services_.screen.BarCorner();
     SetGeometryIfChanged(width(), height());
 }

@@ -169,7 +169,7 @@ private:
     const Services& services_;
     const BarCommands commands_;
     bool shown_ = false;
-    QPoint corner_;      // the top-left corner of the primary monitor
+    QPoint corner_;      // the top-left corner of the primary monitor's work area
     QString iconError_;  // the first icon error of a rebuild
     bool savePending_ = false;
 

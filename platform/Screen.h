@@ -36,11 +36,12 @@ public:
     // once for the user, ever, with the text that tells how to free it.
     virtual void WatchCorner(QWidget& bar, std::function<void()> touched,
                              std::function<void(const QString& howToFree)> cornerShared) = 0;
-    // The bar's place: the top-left corner of the primary monitor, which need
-    // not be the screen's origin (another monitor may lie left of it, or no
-    // monitor may hold the origin).
+    // The bar's place: the top-left corner of the primary monitor's work
+    // area, which need not be the screen's origin (another monitor may lie
+    // left of it, no monitor may hold the origin, a panel may cover it).
     virtual QPoint BarCorner() const = 0;
-    // Calls `changed` after monitors were added, removed, moved or resized or
-    // another one became primary, for as long as `context` lives.
+    // Calls `changed` after monitors were added, removed, moved or resized,
+    // another one became primary or a panel changed the work area, for as
+    // long as `context` lives.
     virtual void WatchMonitors(QObject& context, std::function<void()> changed) = 0;
 };

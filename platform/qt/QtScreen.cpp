@@ -55,8 +55,10 @@ void QtScreen::SetPlacement(QWidget& window, const WindowPlacement& placement)
 
 QPoint QtScreen::BarCorner() const
 {
+    // The work area leaves out the panels and docks that reserve an edge, so
+    // a panel over the corner has the bar below (or beside) it, whole.
     const QScreen* screen = application_.primaryScreen();
-    return screen ? screen->geometry().topLeft() : QPoint();
+    return screen ? screen->availableGeometry().topLeft() : QPoint();
 }
 
 void QtScreen::WatchMonitors(QObject& context, std::function<void()> changed)
@@ -66,6 +68,7 @@ void QtScreen::WatchMonitors(QObject& context, std::function<void()> changed)
     const auto notify = [changed] { changed(); };
     const auto watch = [&context, notify](QScreen* screen) {
         QObject::connect(screen, &QScreen::geometryChanged, &context, notify, Qt::QueuedConnection);
+        QObject::connect(screen, &QScreen::availableGeometryChanged, &context, notify, Qt::QueuedConnection);
     };
     for (QScreen* screen : application_.screens())
         watch(screen);

@@ -2,7 +2,8 @@
 # it starts folded to the corner pixel on every start, stays out of taskbars
 # and pagers, opens on that pixel above a window that covers the corner, folds
 # by its timer and when another window is activated, its menu drops under the
-# menu button and its dialogs come up focused.
+# menu button, its dialogs come up focused, and a panel over the corner leaves
+# it whole.
 source "$(dirname "$0")/lib.sh"
 
 starts=${E2E_STARTS:-3}
@@ -71,9 +72,10 @@ sleep 0.2
 screenshot open
 # The bar's raised frame: a light top-left edge and a dark bottom-right edge,
 # where the other window shows plain white.
-edge() { convert "$ARTIFACTS/$E2E_NAME-open.png" -format "%[pixel:p{$1,$2}]" info:; }
-[ "$(edge 115 20)" != "$(edge 200 20)" ] || fail "the bar's right edge is not visible (covered?)"
-[ "$(edge 60 37)" != "$(edge 60 60)" ] || fail "the bar's bottom edge is not visible (covered?)"
+# The colour of pixel ($2, $3) of screenshot $1.
+pixel() { convert "$ARTIFACTS/$E2E_NAME-$1.png" -format "%[pixel:p{$2,$3}]" info:; }
+[ "$(pixel open 115 20)" != "$(pixel open 200 20)" ] || fail "the bar's right edge is not visible (covered?)"
+[ "$(pixel open 60 37)" != "$(pixel open 60 60)" ] || fail "the bar's bottom edge is not visible (covered?)"
 
 # Without further movement it folds by its timer, one to two seconds after
 # it opened.
@@ -130,6 +132,35 @@ read -r ax ay aw ah <<<"$(geometry "$about")"
 xdotool key Return
 for i in $(seq 60); do xdotool search --onlyvisible --name '^About Dovrane$' >/dev/null 2>&1 || break; sleep 0.05; done
 xdotool search --onlyvisible --name '^About Dovrane$' >/dev/null 2>&1 && fail "OK did not close the About box"
+
+# A panel along the top edge that reserves it (a dock with a strut): where
+# the window manager keeps a work area, the bar moves below the panel; where
+# it keeps none (i3), the bar stays at the corner, above the panel. Either
+# way it opens on its pixel and shows whole.
+workarea_corner() { xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= \([0-9]*\), \([0-9]*\),.*/\1 \2/p'; }
+trayer --edge top --align left --widthtype percent --width 100 --heighttype pixel --height 24 \
+  --SetDockType true --SetPartialStrut true --transparent false >"$WORK/panel.log" 2>&1 &
+panel=$!
+PIDS+=($panel)
+corner="0 0"
+if xprop -root _NET_SUPPORTED | grep -q _NET_WORKAREA; then
+  for i in $(seq 100); do [ "$(workarea_corner)" = "0 24" ] && break; sleep 0.05; done
+  corner=$(workarea_corner)
+  [ "$corner" = "0 24" ] || fail "the work area starts at '$corner' under the panel"
+fi
+read -r cx cy <<<"$corner"
+wait_geometry "$cx $cy 1 1" 3
+xdotool mousemove 300 300
+sleep 0.1
+xdotool mousemove "$cx" "$cy"
+wait_geometry "$cx $cy 116 38" 2
+sleep 0.2
+screenshot panel
+[ "$(pixel panel 115 $((cy + 20)))" != "$(pixel panel 200 $((cy + 20)))" ] || fail "the bar's right edge is not visible (covered by the panel?)"
+[ "$(pixel panel 60 $((cy + 37)))" != "$(pixel panel 60 $((cy + 60)))" ] || fail "the bar's bottom edge is not visible (covered by the panel?)"
+# Without the panel the bar goes back to the corner.
+kill "$panel"
+wait_geometry "0 0 1 1" 4
 
 choose_menu_item x
 wait_exit "$DOVRANE_PID"
