@@ -38,6 +38,20 @@ open_bar() {
   sleep 0.2
 }
 
+# Takes screenshot $1 of the bar open at geometry $2. The bar folds by its
+# timer a second after the pointer rested on it, maybe before a slow
+# screenshot is done: then it is taken again.
+screenshot_open_bar() {
+  local i
+  for i in 1 2 3; do
+    open_bar 200 20
+    wait_geometry "$2" 2
+    screenshot "$1"
+    [ "$(geometry "$BAR")" = "$2" ] && return 0
+  done
+  fail "the bar folded during every screenshot"
+}
+
 # Starts the drag source with file $1 and presses the button inside its window.
 start_drag_of() {
   "$DRAGSOURCE" "$1" >>"$WORK/dragsource.log" 2>&1 &
@@ -105,9 +119,7 @@ xdotool mouseup 1
 wait_saved_titles "First,Second,meeting notes"
 saved_items | grep -qxF "meeting notes|$WORK/files/meeting notes.txt|||$WORK/files/meeting notes.txt|0|" ||
   fail "the dropped definition is '$(saved_items | tail -n1)'"
-wait_geometry "0 0 224 38" 2
-sleep 0.2
-screenshot dropped
+screenshot_open_bar dropped "0 0 224 38"
 # The mark filled the gap after the second button; the new button shows an
 # icon: more than one colour in its middle.
 [ "$(pixel drop-mark 116 20)" != "$(pixel dropped 116 20)" ] || fail "no insertion mark while dragging"
@@ -132,6 +144,7 @@ xdotool mousemove 120 12
 sleep 0.2
 xdotool mouseup 1
 wait_saved_titles "budget,First,Projects,Second,meeting notes"
+open_bar 200 20
 wait_geometry "0 0 296 38" 2
 end_drag_source 3
 log "a file dropped before the first button and a folder between two were added and saved"
