@@ -97,16 +97,30 @@ cycle() {
   wait_height 1
 }
 
-# dialog KEY CLOSE: the menu button, the item's accelerator, then the key CLOSE
-# once the dialog is up (Esc; the About box has no cancel button: Return).
-dialog() {
+# open_dialog KEY: the menu button, then the item's accelerator; true once a
+# dialog is up (3 s at most). Under load the key may come before the menu.
+open_dialog() {
   local i
   xdotool mousemove 600 400 mousemove 0 0
   wait_height 38
   xdotool mousemove 20 12 click 1
   sleep 0.05
   xdotool key "$1"
-  for i in $(seq 300); do [ "$(dialogs_open)" -ge 1 ] && break; sleep 0.01; done
+  for i in $(seq 300); do [ "$(dialogs_open)" -ge 1 ] && return 0; sleep 0.01; done
+  return 1
+}
+
+# dialog KEY CLOSE: opens the dialog of the menu key KEY (three tries, the
+# menu closed with Esc between them), then closes it with the key CLOSE (Esc;
+# the About box has no cancel button: Return).
+dialog() {
+  local i try
+  for try in 1 2 3; do
+    open_dialog "$1" && break
+    log "dialog $1 did not open (try $try)"
+    xdotool key Escape
+    sleep 0.5
+  done
   [ "$(dialogs_open)" -ge 1 ] || { log "dialog $1 did not open"; return 1; }
   xdotool key "$2"
   for i in $(seq 300); do [ "$(dialogs_open)" = 0 ] && break; sleep 0.01; done
