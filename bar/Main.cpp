@@ -435,7 +435,23 @@ void TfrmToolbar::FollowBarCorner()
     // A monitor was added, removed or made primary, or a panel came or went:
     // the bar moves to the new corner as it is, folded or open.
     corner_ = services_.screen.BarCorner();
+    movedBackFrom_.reset();
     SetGeometryIfChanged(width(), height());
+}
+
+void TfrmToolbar::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // Some window managers place a new window themselves, whatever position it
+    // asks for (fluxbox on a screen of several monitors): the bar goes back to
+    // its corner. A manager that puts it at the same place again is not fought.
+    if (!isVisible() || pos() == corner_ || movedBackFrom_ == pos())
+        return;
+    movedBackFrom_ = pos();
+    QTimer::singleShot(0, this, [this] {
+        if (pos() != corner_)
+            setGeometry(QRect(corner_, size()));
+    });
 }
 
 void TfrmToolbar::resizeEvent(QResizeEvent* event)

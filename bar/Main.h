@@ -138,6 +138,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -169,8 +170,9 @@ private:
     const Services& services_;
     const BarCommands commands_;
     bool shown_ = false;
-    QPoint corner_;      // the top-left corner of the primary monitor's work area
-    QString iconError_;  // the first icon error of a rebuild
+    QPoint corner_;                        // the top-left corner of the primary monitor's work area
+    std::optional<QPoint> movedBackFrom_;  // where the window manager last put the bar instead
+    QString iconError_;                    // the first icon error of a rebuild
     bool savePending_ = false;
 
     enum class DragKind { None, Button, Items };

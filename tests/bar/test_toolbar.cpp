@@ -117,6 +117,7 @@ private slots:
     void liesAtThePrimaryMonitorsCorner_data();
     void liesAtThePrimaryMonitorsCorner();
     void followsTheMonitorsWithoutARestart();
+    void goesBackToTheCornerWhenPlacedElsewhere();
     void openWidthAndClock_data();
     void openWidthAndClock();
     void enteringThePixelOpensTheBar();
@@ -260,6 +261,28 @@ void TestToolbar::followsTheMonitorsWithoutARestart()
     b.DoShrink();
     b.pnlMainMouseMove();
     QCOMPARE(b.geometry(), QRect(0, 100, 116, 38));
+}
+
+// Some window managers place a new window where they like, whatever position
+// it asks for: the bar goes back to its corner, but does not fight a manager
+// that keeps putting it at the same other place.
+void TestToolbar::goesBackToTheCornerWhenPlacedElsewhere()
+{
+    fakes->screen.corner = QPoint(1024, 0);
+    TfrmToolbar& b = StartBar();
+    b.move(0, 0);
+    QTRY_COMPARE(b.geometry(), QRect(1024, 0, 1, 1));
+    b.move(0, 0);
+    QTest::qWait(50);
+    QCOMPARE(b.pos(), QPoint(0, 0));
+    // Opening asks for the corner again.
+    b.pnlMainMouseMove();
+    QCOMPARE(b.geometry(), QRect(1024, 0, 116, 38));
+    // After another monitor became primary the bar is put back once more.
+    fakes->screen.corner = QPoint(0, 100);
+    fakes->screen.monitorsChanged();
+    b.move(0, 0);
+    QTRY_COMPARE(b.pos(), QPoint(0, 100));
 }
 
 void TestToolbar::openWidthAndClock_data()
