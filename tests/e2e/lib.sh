@@ -110,14 +110,16 @@ launch_wm() {
       ;;
     fluxbox)
       # Without its toolbar, whose tray would take the icons from the test's tray.
-      # No wallpaper either: its setter would open a message window.
-      printf 'background: none\n' >"$WORK/fluxbox-overlay"
-      printf '%s\n' 'session.screen0.toolbar.tools: clock' 'session.screen0.toolbar.visible: false' \
-        "session.styleOverlay: $WORK/fluxbox-overlay" >"$WORK/fluxbox-init"
-      # Its folder made first: in a home without one, fluxbox takes it for its
-      # first start and copies the packaged settings over the ones given here
-      # (toolbar, tray, wallpaper and the setter's message window).
+      # fluxbox must start no child: its SIGCHLD handler calls Xlib and, when a
+      # child ends while fluxbox is inside an Xlib call, it deadlocks before it
+      # manages anything. An existing ~/.fluxbox and a current configVersion
+      # keep it from its first-start setup (which also replaces the file given
+      # with -rc) and from its config updater; "background: unset" keeps it
+      # from starting its wallpaper setter.
       mkdir -p "$HOME/.fluxbox"
+      printf 'background: unset\n' >"$WORK/fluxbox-overlay"
+      printf '%s\n' 'session.configVersion: 13' 'session.screen0.toolbar.tools: clock' \
+        'session.screen0.toolbar.visible: false' "session.styleOverlay: $WORK/fluxbox-overlay" >"$WORK/fluxbox-init"
       fluxbox -rc "$WORK/fluxbox-init" >>"$WORK/wm.log" 2>&1 &
       ;;
     icewm) icewm >>"$WORK/wm.log" 2>&1 & ;;
