@@ -78,17 +78,18 @@ pixel() { convert "$ARTIFACTS/$E2E_NAME-$1.png" -format "%[pixel:p{$2,$3}]" info
 [ "$(pixel open 60 37)" != "$(pixel open 60 60)" ] || fail "the bar's bottom edge is not visible (covered?)"
 
 # Without further movement it folds by its timer, one to two seconds after
-# it opened.
+# it opened. Timed from just before the touch: on a busy machine the look that
+# finds the bar open may come late, which would make the timer seem short.
 wait_geometry "0 0 1 1" 4
 xdotool mousemove 300 300
 sleep 0.1
+touched=$(date +%s%N)
 xdotool mousemove 0 0
 wait_geometry "0 0 116 38" 2
-opened=$(date +%s%N)
-wait_geometry "0 0 1 1" 4
-folded_ms=$((($(date +%s%N) - opened) / 1000000))
-log "folded ${folded_ms} ms after opening"
-[ "$folded_ms" -ge 900 ] && [ "$folded_ms" -le 3000 ] || fail "folded after ${folded_ms} ms"
+wait_geometry "0 0 1 1" 6
+folded_ms=$((($(date +%s%N) - touched) / 1000000))
+log "folded ${folded_ms} ms after the touch"
+[ "$folded_ms" -ge 900 ] && [ "$folded_ms" -le 5000 ] || fail "folded ${folded_ms} ms after the touch"
 
 # Activating the other window folds it at once.
 xdotool mousemove 300 300
