@@ -96,13 +96,13 @@ void TRxClock::paintEvent(QPaintEvent* event)
 
 void TRxClock::mouseMoveEvent(QMouseEvent* event)
 {
-    emit mouseMoved();
+    Q_EMIT mouseMoved();
     QFrame::mouseMoveEvent(event);
 }
 
 void TRxClock::enterEvent(QEnterEvent* event)
 {
-    emit mouseMoved();
+    Q_EMIT mouseMoved();
     QFrame::enterEvent(event);
 }
 

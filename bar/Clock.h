@@ -20,7 +20,7 @@ public:
     bool isRunning() const { return timer_.isActive(); }
     QString text() const { return text_; }
 
-signals:
+Q_SIGNALS:
     void mouseMoved();
 
 protected:

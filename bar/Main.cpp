@@ -53,7 +53,7 @@ TPanel::TPanel(QWidget* parent) : QFrame(parent)
 
 void TPanel::mouseMoveEvent(QMouseEvent* event)
 {
-    emit mouseMoved();
+    Q_EMIT mouseMoved();
     QFrame::mouseMoveEvent(event);
 }
 
@@ -63,7 +63,7 @@ void TPanel::enterEvent(QEnterEvent* event)
     // unless the pointer entered straight onto a control, which counts (or, as
     // a bar selector, does not count) on its own.
     if (!childAt(event->position().toPoint()))
-        emit mouseMoved();
+        Q_EMIT mouseMoved();
     QFrame::enterEvent(event);
 }
 
@@ -699,18 +699,18 @@ int TfrmToolbar::GetDropIndex(int x) const
 
 QMimeData* TfrmToolbar::GetButtonDragData(int index) const
 {
-    auto* data = new QMimeData;
-    data->setData(
+    auto* mime = new QMimeData;
+    mime->setData(
         kButtonDragType,
         QStringLiteral("%1 %2 %3").arg(QCoreApplication::applicationPid()).arg(CurrentBar).arg(index).toLatin1());
-    return data;
+    return mime;
 }
 
-std::optional<int> TfrmToolbar::GetButtonDragIndex(const QMimeData& data) const
+std::optional<int> TfrmToolbar::GetButtonDragIndex(const QMimeData& mime) const
 {
-    if (!data.hasFormat(kButtonDragType))
+    if (!mime.hasFormat(kButtonDragType))
         return std::nullopt;
-    const QList<QByteArray> words = data.data(kButtonDragType).split(' ');
+    const QList<QByteArray> words = mime.data(kButtonDragType).split(' ');
     if (words.size() != 3 || words.at(0).toLongLong() != QCoreApplication::applicationPid() ||
         words.at(1).toInt() != CurrentBar)
         return std::nullopt;
@@ -723,10 +723,10 @@ std::optional<int> TfrmToolbar::GetButtonDragIndex(const QMimeData& data) const
 
 void TfrmToolbar::dragEnterEvent(QDragEnterEvent* event)
 {
-    const QMimeData& data = *event->mimeData();
-    if (GetButtonDragIndex(data))
+    const QMimeData& mime = *event->mimeData();
+    if (GetButtonDragIndex(mime))
         dragKind_ = DragKind::Button;
-    else if (!DroppableItems(data).isEmpty())
+    else if (!DroppableItems(mime).isEmpty())
         dragKind_ = DragKind::Items;
     else
         dragKind_ = DragKind::None;
@@ -777,8 +777,8 @@ void TfrmToolbar::dropEvent(QDropEvent* event)
 {
     DoEndDragOver();
     const int index = GetDropIndex(event->position().toPoint().x());
-    const QMimeData& data = *event->mimeData();
-    if (const std::optional<int> from = GetButtonDragIndex(data)) {
+    const QMimeData& mime = *event->mimeData();
+    if (const std::optional<int> from = GetButtonDragIndex(mime)) {
         event->setDropAction(Qt::MoveAction);
         event->accept();
         // The dragged button is still inside its own mouse handler: the move
@@ -789,7 +789,7 @@ void TfrmToolbar::dropEvent(QDropEvent* event)
             Guarded([this, from, index] { DoMoveButton(*from, index); });
         return;
     }
-    const QList<QUrl> items = DroppableItems(data);
+    const QList<QUrl> items = DroppableItems(mime);
     if (items.isEmpty()) {
         event->ignore();
         return;

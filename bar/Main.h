@@ -30,7 +30,7 @@ class TPanel : public QFrame {
     Q_OBJECT
 public:
     explicit TPanel(QWidget* parent = nullptr);
-signals:
+Q_SIGNALS:
     void mouseMoved();
 
 protected:

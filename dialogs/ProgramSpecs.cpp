@@ -34,7 +34,7 @@ void TComboEdit::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Down && (event->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier) {
         event->accept();
-        emit buttonClicked();
+        Q_EMIT buttonClicked();
         return;
     }
     QLineEdit::keyPressEvent(event);
@@ -54,7 +54,7 @@ void TComboEdit::focusOutEvent(QFocusEvent* event)
     case Qt::ActiveWindowFocusReason:  // another window (a message box, the file dialog) came up
     case Qt::PopupFocusReason:         // the field's own context menu
     case Qt::MenuBarFocusReason: return;
-    default: emit exited();
+    default: Q_EMIT exited();
     }
 }
 

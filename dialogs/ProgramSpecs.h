@@ -23,7 +23,7 @@ public:
     explicit TComboEdit(QWidget* parent = nullptr);
     QToolButton* button() const { return button_; }
 
-signals:
+Q_SIGNALS:
     void buttonClicked();
     void exited();
 

@@ -53,7 +53,7 @@ void TLinkLabel::mouseReleaseEvent(QMouseEvent* event)
 {
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
+        Q_EMIT clicked();
 }
 
 TfrmHelpAbout::TfrmHelpAbout(const Services& services, QWidget* parent)

@@ -37,7 +37,7 @@ class TLinkLabel : public QLabel {
 public:
     using QLabel::QLabel;
 
-signals:
+Q_SIGNALS:
     void clicked();
 
 protected:

@@ -5,6 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/check-format.sh
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release -DDOVRANE_WERROR=ON
 cmake --build build/test -j"$(nproc)"
 ctest --test-dir build/test --output-on-failure -j"$(nproc)"

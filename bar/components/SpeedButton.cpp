@@ -247,11 +247,11 @@ void TSpeedButton::ShowDropDownMenu()
 
 void TSpeedButton::mouseMoveEvent(QMouseEvent* event)
 {
-    emit mouseMoved();
+    Q_EMIT mouseMoved();
     if (dragEnabled_ && isDown() && event->buttons() == Qt::LeftButton &&
         (event->position().toPoint() - pressPosition_).manhattanLength() >= QApplication::startDragDistance()) {
         setDown(false);  // the release that ends the drag is no click
-        emit dragStarted();
+        Q_EMIT dragStarted();
         return;  // the drag may have taken this button away
     }
     QAbstractButton::mouseMoveEvent(event);
@@ -266,7 +266,7 @@ void TSpeedButton::enterEvent(QEnterEvent* event)
     update();
     // Qt drops a move to the position it saw last, so coming back to the same
     // pixel only enters: count it as a movement.
-    emit mouseMoved();
+    Q_EMIT mouseMoved();
     QAbstractButton::enterEvent(event);
 }
 

@@ -53,7 +53,7 @@ public:
 
     QSize sizeHint() const override;
 
-signals:
+Q_SIGNALS:
     // The pointer moved over the button, or entered it.
     void mouseMoved();
     // A drag of the button begins; the press no longer ends in a click. The

@@ -56,7 +56,7 @@ TerminationWatcher::TerminationWatcher(QGuiApplication* application, QObject* pa
 #if QT_CONFIG(sessionmanager)
     if (application) {
         connect(application, &QGuiApplication::commitDataRequest, this,
-                [this](QSessionManager&) { emit terminationRequested(); });
+                [this](QSessionManager&) { Q_EMIT terminationRequested(); });
     }
 #endif
 }
@@ -88,5 +88,5 @@ void TerminationWatcher::ReadSignals()
         break;  // drained (EAGAIN) or closed
     }
     if (any)
-        emit terminationRequested();
+        Q_EMIT terminationRequested();
 }

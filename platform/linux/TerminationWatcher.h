@@ -24,7 +24,7 @@ public:
     TerminationWatcher(const TerminationWatcher&) = delete;
     TerminationWatcher& operator=(const TerminationWatcher&) = delete;
 
-signals:
+Q_SIGNALS:
     // Emitted in the event loop, once for every wake-up by a signal (several
     // signals arriving together give one emission) and once for every
     // session-end request.

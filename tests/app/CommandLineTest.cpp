@@ -10,7 +10,7 @@ Q_DECLARE_METATYPE(StartCommand)
 
 class TestCommandLine : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void parses_data();
     void parses();
     void helpListsEveryOptionAndNamesTheProgram();

@@ -50,7 +50,7 @@ const QByteArray kSystemEntry = "[Desktop Entry]\nType=Application\nName=Dovrane
 
 class TestAutostart : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void init();
 
     void roundTrip_data();

@@ -4,7 +4,7 @@
 
 class TestClock : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void text_data();
     void text();
     void runsOnlyWhenAsked();

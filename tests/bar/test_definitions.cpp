@@ -4,7 +4,7 @@
 
 class TestDefinitions : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void split_data();
     void split();
     void buildThenSplitGivesTheFieldsBack();

@@ -65,7 +65,7 @@ bool DragAndDrop(QWidget& bar, const QMimeData& data, int x)
 
 class TestDirectUse : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
 

@@ -14,7 +14,7 @@
 
 class TestDroppedItems : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void definitionOfEachKind_data();
     void definitionOfEachKind();

@@ -63,7 +63,7 @@ double MeanContrast(const QImage& glyph, int imageIndex, const QColor& face)
 class TestPictures : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void glyphsAtEveryDensity_data();
     void glyphsAtEveryDensity();
     void denseGlyphsAreNotEnlargedOnes_data();

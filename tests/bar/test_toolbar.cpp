@@ -107,7 +107,7 @@ struct FakeCommands {
 
 class TestToolbar : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
 
@@ -845,7 +845,7 @@ void TestToolbar::startAtLoginMarkShowsTheFilesWhenTheMenuOpens()
     TfrmToolbar& b = StartBar();
     for (const bool onDisk : {true, false, true}) {
         commands.startsAtLogin = onDisk;  // as if changed by hand meanwhile
-        emit b.pmnuCustomize->aboutToShow();
+        Q_EMIT b.pmnuCustomize->aboutToShow();
         QCOMPARE(b.miStartAtLogin->isChecked(), onDisk);
     }
     QVERIFY(commands.calls.isEmpty());  // looking changes nothing
@@ -854,11 +854,11 @@ void TestToolbar::startAtLoginMarkShowsTheFilesWhenTheMenuOpens()
 void TestToolbar::startAtLoginTogglesTheFiles()
 {
     TfrmToolbar& b = StartBar();
-    emit b.pmnuCustomize->aboutToShow();
+    Q_EMIT b.pmnuCustomize->aboutToShow();
     b.miStartAtLogin->trigger();
     QCOMPARE(commands.calls, QStringList{"startAtLogin on"});
     QVERIFY(b.miStartAtLogin->isChecked());
-    emit b.pmnuCustomize->aboutToShow();
+    Q_EMIT b.pmnuCustomize->aboutToShow();
     b.miStartAtLogin->trigger();
     QCOMPARE(commands.calls, (QStringList{"startAtLogin on", "startAtLogin off"}));
     QVERIFY(!b.miStartAtLogin->isChecked());
@@ -872,7 +872,7 @@ void TestToolbar::startAtLoginFailureIsShownAndTheMarkStaysAsTheFilesAre()
         fakes->dialogs.messages.clear();
         commands.startsAtLogin = onDisk;
         commands.startAtLoginProblem = QStringLiteral("Start at Login could not be changed: No space left on device");
-        emit b.pmnuCustomize->aboutToShow();
+        Q_EMIT b.pmnuCustomize->aboutToShow();
         b.miStartAtLogin->trigger();
         QCOMPARE(b.miStartAtLogin->isChecked(), onDisk);
         QCOMPARE(fakes->dialogs.messages.size(), 1);

@@ -14,7 +14,7 @@
 
 class TestTrayIcon : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void rightButton_data();
     void rightButton();
 };

@@ -9,7 +9,7 @@
 
 class TestBarNames : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void layout_data();
     void layout();
     void formLooksAsDesigned();

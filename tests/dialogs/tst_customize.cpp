@@ -64,7 +64,7 @@ Enabled States(const TfrmCustomize& form)
 
 class TestCustomize : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void layout_data();
     void layout();

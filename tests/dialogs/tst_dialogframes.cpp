@@ -19,7 +19,7 @@ Q_DECLARE_METATYPE(MakeDialog)
 
 class TestDialogFrames : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void onlyACloseBoxAndNoResize_data();
     void onlyACloseBoxAndNoResize();
 };

@@ -41,7 +41,7 @@ QStringList Fields(const TfrmProgramSpecs& form)
 
 class TestProgramSpecs : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void layout_data();
     void layout();

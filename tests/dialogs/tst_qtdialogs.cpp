@@ -52,7 +52,7 @@ QStringList Listed(QFileDialog& dialog)
 
 class TestQtDialogs : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void messageBoxes_data();
     void messageBoxes();

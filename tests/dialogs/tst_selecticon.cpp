@@ -59,7 +59,7 @@ int DownIndex(const TfrmSelectIcon& form)
 
 class TestSelectIcon : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void layout_data();
     void layout();
     void formLooksAsDesigned();

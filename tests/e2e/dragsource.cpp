@@ -20,12 +20,12 @@ protected:
     {
         if (!(event->buttons() & Qt::LeftButton))
             return;
-        auto* data = new QMimeData;
-        data->setUrls(urls_);
+        auto* mime = new QMimeData;
+        mime->setUrls(urls_);
         // On the heap, and Qt deletes it: the target asks for the data only
         // after the drop, when exec() has returned already.
         auto* drag = new QDrag(this);
-        drag->setMimeData(data);
+        drag->setMimeData(mime);
         // What the target answered: a copy when it took the drop.
         const Qt::DropAction action = drag->exec(Qt::CopyAction);
         std::puts(action == Qt::CopyAction ? "copied" : "not taken");

@@ -61,7 +61,7 @@ class tst_HostilePictures : public QObject {
         QCOMPARE(file.write(bytes), bytes.size());
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(root_.isValid());

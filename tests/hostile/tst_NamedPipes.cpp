@@ -62,7 +62,7 @@ class tst_NamedPipes : public QObject {
     QTemporaryDir root_;
     QString At(const QString& relative) const { return root_.filePath(relative); }
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(root_.isValid());

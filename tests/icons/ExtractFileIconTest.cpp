@@ -15,7 +15,7 @@ const QString kNotIconMessage =
 class ExtractFileIconTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void iconOfTheFileComesFirst()
     {
         FakeIconService icons;

@@ -11,7 +11,7 @@
 class IconFuzzFindingsTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     // The replay is only worth something if it reaches the decoders.
     void replayReadsAWellFormedFile()
     {

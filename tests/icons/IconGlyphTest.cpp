@@ -35,7 +35,7 @@ QStringList Repeated(const QString& row, int count)
 class IconGlyphTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void keyColourIsTheProgramsOne()
     {
         QCOMPARE(qRed(GlyphKeyColor), 0x56);

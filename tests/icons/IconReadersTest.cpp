@@ -63,7 +63,7 @@ Read ReadAll(const QByteArray& bytes, int targetSize = 32)
 class IconReadersTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void peGroupsInDirectoryOrder_data()
     {
         QTest::addColumn<bool>("pe32Plus");

@@ -132,7 +132,7 @@ class LinuxIconServiceTest : public QObject {
         return places;
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(root_.isValid());

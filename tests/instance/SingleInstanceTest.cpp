@@ -93,7 +93,7 @@ QByteArray SendRaw(const QString& socketPath, const QByteArray& bytes)
 
 class TestSingleInstance : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void init();
 
     void laterStartHandsItsWordOver();

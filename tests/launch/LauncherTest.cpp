@@ -11,7 +11,7 @@
 class LauncherTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void requestCarriesFieldsAndShowCommand_data();
     void requestCarriesFieldsAndShowCommand();
     void longFieldsArriveWhole();

@@ -134,7 +134,7 @@ QString Canonical(const QString& path)
 class LinuxShellTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
     void programGetsLiteralArguments_data();

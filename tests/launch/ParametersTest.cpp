@@ -8,7 +8,7 @@
 class ParametersTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void splits_data();
     void splits();
 };

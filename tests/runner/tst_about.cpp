@@ -41,7 +41,7 @@ QRect Extent(const QImage& image, bool (*test)(QRgb))
 class TestAbout : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void linkOpensHomePageAndCloses();
     void failedLinkLeavesBoxOpen();
     void escapeDoesNothingEnterCloses();

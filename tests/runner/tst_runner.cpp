@@ -72,7 +72,7 @@ bool MakeFile(const QString& path)
 class TestRunner : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void splitsCommandLine_data();
     void splitsCommandLine();
     void historyTakesTypedLine_data();

@@ -10,7 +10,7 @@
 
 class TestScreen : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void otherSessionsGetTheScreenWithoutHints();
     void placementRoundTrips();
 };

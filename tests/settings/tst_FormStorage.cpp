@@ -89,7 +89,7 @@ QByteArray FileBytes(const QString& path)
 
 class TestFormStorage : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void workedExampleByteForByte();
     void restoresLists_data();
     void restoresLists();

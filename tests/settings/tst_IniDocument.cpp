@@ -38,7 +38,7 @@ qint64 PeakMemory()
 
 class TestIniDocument : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void largeFileOfShortKeysStaysWithinItsSize();
     void readsValues_data();
     void readsValues();

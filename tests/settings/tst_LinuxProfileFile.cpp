@@ -50,7 +50,7 @@ IniDocument SampleDocument()
 
 class TestLinuxProfileFile : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void init();
     void defaultFolderFollowsXdg_data();
     void defaultFolderFollowsXdg();

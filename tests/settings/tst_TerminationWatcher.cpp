@@ -10,7 +10,7 @@
 
 class TestTerminationWatcher : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void signalBecomesTerminationRequest_data();
     void signalBecomesTerminationRequest();
     void signalsTogetherGiveOneRequest();

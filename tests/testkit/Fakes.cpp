@@ -74,9 +74,14 @@ std::optional<QString> FakeDialogs::OpenFile(QWidget* /*parent*/, const OpenFile
     fileRequests.append(request);
     if (fileAnswers.empty())
         return std::nullopt;
-    auto answer = fileAnswers.front();
+    // The file taken out of its optional: copying a std::optional<QString>
+    // makes GCC 12 warn that it may be used uninitialized.
+    const bool cancel = !fileAnswers.front().has_value();
+    QString file = fileAnswers.front().value_or(QString());
     fileAnswers.pop_front();
-    return answer;
+    if (cancel)
+        return std::nullopt;
+    return file;
 }
 
 QStringList FakeDialogs::MessageTexts() const
