@@ -27,7 +27,7 @@ const char* ClaimName(ISingleInstance::Claim claim)
 
 void Say(const QByteArray& line)
 {
-    std::fputs((line + '\n').constData(), stdout);
+    std::fputs(QByteArray(line + '\n').constData(), stdout);
     std::fflush(stdout);
 }
 
