@@ -5,12 +5,8 @@
 // resident memory that a launcher which waits folded all day need not keep
 // until it launches something. GLib itself is loaded by Qt anyway.
 
-// GLib names a struct member "signals", which Qt defines as a keyword.
-#pragma push_macro("signals")
-#undef signals
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
-#pragma pop_macro("signals")
 
 #include <memory>
 
