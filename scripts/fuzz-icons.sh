@@ -3,7 +3,7 @@
 # libFuzzer for a bounded time, default 60 seconds:
 #   scripts/fuzz-icons.sh [seconds]
 # An input that makes them crash, leak, hang or allocate too much is written to
-# tests/icons/fuzz/findings/, which IconFuzzFindingsTest reads on every test
+# tests/icons/fuzz/findings/, which tst_icon_fuzz_findings reads on every test
 # run: fix the fault, then keep the file. Needs clang-14 and libclang-rt-14-dev.
 set -euo pipefail
 

@@ -640,4 +640,4 @@ void TestFormStorage::preventResizeFromTheShowEvent()
 }
 
 QTEST_MAIN(TestFormStorage)
-#include "tst_FormStorage.moc"
+#include "tst_form_storage.moc"

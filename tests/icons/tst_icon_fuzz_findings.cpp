@@ -47,4 +47,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(IconFuzzFindingsTest)
-#include "IconFuzzFindingsTest.moc"
+#include "tst_icon_fuzz_findings.moc"

@@ -452,4 +452,4 @@ void TestDirectUse::keysKeepTheBarOpenAndEscapeFolds()
 }
 
 QTEST_MAIN(TestDirectUse)
-#include "test_direct_use.moc"
+#include "tst_direct_use.moc"

@@ -231,4 +231,4 @@ void LauncherTest::connectedHandlerErrorsAreShownAndTheSignalGoesOn()
 }
 
 QTEST_GUILESS_MAIN(LauncherTest)
-#include "LauncherTest.moc"
+#include "tst_launcher.moc"

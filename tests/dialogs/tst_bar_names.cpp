@@ -179,4 +179,4 @@ void TestBarNames::cancelEmptiesTheFirstName()
 }
 
 QTEST_MAIN(TestBarNames)
-#include "tst_barnames.moc"
+#include "tst_bar_names.moc"

@@ -371,4 +371,4 @@ void TestQtDialogs::openFileShowsItsColumnsInsideTheScreen()
 }
 
 QTEST_MAIN(TestQtDialogs)
-#include "tst_qtdialogs.moc"
+#include "tst_qt_dialogs.moc"

@@ -499,4 +499,4 @@ void TestIniDocument::manyKeysAreFoundQuickly()
 }
 
 QTEST_GUILESS_MAIN(TestIniDocument)
-#include "tst_IniDocument.moc"
+#include "tst_ini_document.moc"

@@ -72,4 +72,4 @@ void TestTerminationWatcher::previousHandlersComeBack()
 }
 
 QTEST_MAIN(TestTerminationWatcher)
-#include "tst_TerminationWatcher.moc"
+#include "tst_termination_watcher.moc"

@@ -617,4 +617,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(LinuxIconServiceTest)
-#include "LinuxIconServiceTest.moc"
+#include "tst_linux_icon_service.moc"

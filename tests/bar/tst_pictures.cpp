@@ -226,4 +226,4 @@ void TestPictures::buttonRedrawsItsGlyphForANewPalette()
 }
 
 QTEST_MAIN(TestPictures)
-#include "test_pictures.moc"
+#include "tst_pictures.moc"

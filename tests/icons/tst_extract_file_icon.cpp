@@ -104,4 +104,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(ExtractFileIconTest)
-#include "ExtractFileIconTest.moc"
+#include "tst_extract_file_icon.moc"

@@ -991,4 +991,4 @@ void TestToolbar::tooltipsShowTitlesAndNamesAsPlainText()
 }
 
 QTEST_MAIN(TestToolbar)
-#include "test_toolbar.moc"
+#include "tst_toolbar.moc"

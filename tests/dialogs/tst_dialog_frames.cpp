@@ -59,4 +59,4 @@ void TestDialogFrames::onlyACloseBoxAndNoResize()
 }
 
 QTEST_MAIN(TestDialogFrames)
-#include "tst_dialogframes.moc"
+#include "tst_dialog_frames.moc"

@@ -553,4 +553,4 @@ int main(int argc, char** argv)
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "LinuxShellTest.moc"
+#include "tst_linux_shell.moc"

@@ -103,4 +103,4 @@ void TestDefinitions::iconSource()
 }
 
 QTEST_APPLESS_MAIN(TestDefinitions)
-#include "test_definitions.moc"
+#include "tst_definitions.moc"

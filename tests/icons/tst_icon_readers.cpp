@@ -417,4 +417,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(IconReadersTest)
-#include "IconReadersTest.moc"
+#include "tst_icon_readers.moc"

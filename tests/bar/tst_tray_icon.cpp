@@ -78,4 +78,4 @@ void TestTrayIcon::rightButton()
 }
 
 QTEST_MAIN(TestTrayIcon)
-#include "test_trayicon.moc"
+#include "tst_tray_icon.moc"

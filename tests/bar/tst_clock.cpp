@@ -44,4 +44,4 @@ void TestClock::runsOnlyWhenAsked()
 }
 
 QTEST_MAIN(TestClock)
-#include "test_clock.moc"
+#include "tst_clock.moc"

@@ -148,4 +148,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(tst_NamedPipes)
-#include "tst_NamedPipes.moc"
+#include "tst_named_pipes.moc"

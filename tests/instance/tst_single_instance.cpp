@@ -382,4 +382,4 @@ void TestSingleInstance::defaultFolderIsTheRuntimeFolderOrAPrivateOne()
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)
-#include "SingleInstanceTest.moc"
+#include "tst_single_instance.moc"

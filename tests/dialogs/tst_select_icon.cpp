@@ -401,4 +401,4 @@ void TestSelectIcon::anIconErrorDuringBrowseKeepsWhatWasMade()
 }
 
 QTEST_MAIN(TestSelectIcon)
-#include "tst_selecticon.moc"
+#include "tst_select_icon.moc"

@@ -392,4 +392,4 @@ void TestLinuxProfileFile::homeFromThePasswordDatabase()
 }
 
 QTEST_GUILESS_MAIN(TestLinuxProfileFile)
-#include "tst_LinuxProfileFile.moc"
+#include "tst_linux_profile_file.moc"

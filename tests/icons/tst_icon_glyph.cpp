@@ -170,4 +170,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(IconGlyphTest)
-#include "IconGlyphTest.moc"
+#include "tst_icon_glyph.moc"

@@ -116,4 +116,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(tst_HostilePictures)
-#include "tst_HostilePictures.moc"
+#include "tst_hostile_pictures.moc"

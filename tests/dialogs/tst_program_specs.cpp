@@ -705,4 +705,4 @@ void TestProgramSpecs::anIconErrorLaterKeepsTheDialogOpen()
 }
 
 QTEST_MAIN(TestProgramSpecs)
-#include "tst_programspecs.moc"
+#include "tst_program_specs.moc"

@@ -183,4 +183,4 @@ void TestDroppedItems::whatADragMayCarry()
 }
 
 QTEST_MAIN(TestDroppedItems)
-#include "test_dropped_items.moc"
+#include "tst_dropped_items.moc"

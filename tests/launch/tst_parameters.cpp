@@ -70,4 +70,4 @@ void ParametersTest::splits()
 }
 
 QTEST_APPLESS_MAIN(ParametersTest)
-#include "ParametersTest.moc"
+#include "tst_parameters.moc"

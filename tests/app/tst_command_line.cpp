@@ -91,4 +91,4 @@ void TestCommandLine::handOverWordsRoundTrip()
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
-#include "CommandLineTest.moc"
+#include "tst_command_line.moc"

@@ -258,4 +258,4 @@ void TestAutostart::defaultFolders()
 }
 
 QTEST_GUILESS_MAIN(TestAutostart)
-#include "AutostartTest.moc"
+#include "tst_autostart.moc"
