@@ -28,10 +28,24 @@ fail() {
   exit 1
 }
 
+# Ends processes $@: SIGTERM, and SIGKILL for any still running 5 s later
+# (fluxbox's SIGTERM handler calls Xlib and can deadlock when the signal comes
+# while it is inside an Xlib call, so waiting for it could last for ever).
+end_processes() {
+  local pid i alive
+  for pid in "$@"; do kill "$pid" 2>/dev/null || true; done
+  for i in $(seq 50); do
+    alive=
+    for pid in "$@"; do kill -0 "$pid" 2>/dev/null && alive=1; done
+    [ -z "$alive" ] && break
+    sleep 0.1
+  done
+  for pid in "$@"; do kill -KILL "$pid" 2>/dev/null || true; done
+  for pid in "$@"; do wait "$pid" 2>/dev/null || true; done
+}
+
 cleanup() {
-  local pid
-  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+  end_processes "${PIDS[@]}"
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -84,8 +98,7 @@ start_wm() {
 stop_wm() {
   local i
   [ -n "$WM_PID" ] || return 0
-  kill "$WM_PID" 2>/dev/null || true
-  wait "$WM_PID" 2>/dev/null || true
+  end_processes "$WM_PID"
   for i in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || break; sleep 0.05; done
   xprop -root -remove _NET_SUPPORTING_WM_CHECK 2>/dev/null || true
   WM_PID=
