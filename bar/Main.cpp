@@ -26,8 +26,6 @@
 
 #include <algorithm>
 
-#include <algorithm>
-
 namespace {
 
 constexpr int kTimerPeriodMs = 1000;
