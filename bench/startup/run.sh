@@ -22,12 +22,11 @@
 #   COLD_CACHE=0     1: empty $XDG_CACHE_HOME before every run (a first start);
 #                    otherwise it is kept from run to run, like a user's
 #   WARMUP=1         one discarded short run of each program first (disk cache)
-#   BUILD_DIR=build/bench-release   where the Release build goes
 #   DOVRANE=path     measure this dovrane instead of the one built
 #   BEFORE=path      also measure this earlier build of dovrane, with both
 #                    settings files, in the same rotation: a before-and-after
 #                    comparison in one run
-#   KEEP_WORK=0      keep the temporary folder (logs, raw figures) when 1
+#   BUILD_DIR, KEEP_WORK: see common.sh
 #
 # Quick check: RUNS=3 IDLE_SECONDS=10 bench/startup/run.sh
 #
@@ -38,6 +37,9 @@
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+BENCH_NAME=bench
+# shellcheck source=bench/startup/common.sh
+. "$ROOT/bench/startup/common.sh"
 RUNS=${RUNS:-7}
 IDLE_SECONDS=${IDLE_SECONDS:-30}
 SETTLE_SECONDS=${SETTLE_SECONDS:-3}
@@ -47,76 +49,19 @@ TRAY=${TRAY:-1}
 BUS=${BUS:-1}
 COLD_CACHE=${COLD_CACHE:-0}
 WARMUP=${WARMUP:-1}
-KEEP_WORK=${KEEP_WORK:-0}
-BUILD_DIR=${BUILD_DIR:-$ROOT/build/bench-release}
 BEFORE=${BEFORE:-}
 
-log() { printf '[bench] %s\n' "$*" >&2; }
-
-PIDS=()
-WORK=$(mktemp -d /tmp/dovrane-bench.XXXXXX)
-# shellcheck disable=SC2317  # called by the EXIT trap
-cleanup() {
-  local pid
-  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
-  if [ "$KEEP_WORK" = 1 ]; then log "work folder kept: $WORK"; else rm -rf "$WORK"; fi
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
 # ---- build ------------------------------------------------------------------
-bash "$ROOT/scripts/install-deps.sh"
-cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >"$WORK/configure.log" \
-  || { cat "$WORK/configure.log" >&2; exit 1; }
-cmake --build "$BUILD_DIR" --target dovrane bar_reference barprobe benchdesktop >&2
+build_release dovrane bar_reference barprobe benchdesktop
 DOVRANE=${DOVRANE:-$BUILD_DIR/app/dovrane}
 REFERENCE=$BUILD_DIR/bench/startup/bar_reference
 PROBE=$BUILD_DIR/bench/startup/barprobe
 
 # ---- a private desktop --------------------------------------------------------
-export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY SESSION_MANAGER QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP DESKTOP_SESSION
-
-DESKTOP=$WORK/desktop
-QT_QPA_PLATFORM=offscreen "$BUILD_DIR/bench/startup/benchdesktop" "$DESKTOP" 2>/dev/null \
-  || { log "benchdesktop failed"; exit 1; }
-export PATH=$DESKTOP/bin:$PATH
-
-if [ "$BUS" = 1 ]; then
-  dbus-daemon --session --nofork --nopidfile --address="unix:path=$WORK/bus" --print-address=3 \
-    3>"$WORK/bus-address" >"$WORK/dbus.log" 2>&1 &
-  PIDS+=("$!")
-  for _ in $(seq 100); do [ -s "$WORK/bus-address" ] && break; sleep 0.05; done
-  [ -s "$WORK/bus-address" ] || { log "dbus-daemon did not start"; exit 1; }
-  DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$WORK/bus-address")
-  export DBUS_SESSION_BUS_ADDRESS
-else
-  export DBUS_SESSION_BUS_ADDRESS=disabled:
-fi
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-PIDS+=("$!")
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
-[ -s "$WORK/display" ] || { log "Xvfb did not start"; exit 1; }
-DISPLAY=:$(head -n1 "$WORK/display")
-export DISPLAY
-
-openbox --sm-disable --config-file /dev/null >"$WORK/openbox.log" 2>&1 &
-PIDS+=("$!")
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || { log "openbox did not start"; exit 1; }
-
-if [ "$TRAY" = 1 ]; then
-  trayer --edge bottom --align right --widthtype pixel --width 120 --heighttype pixel --height 24 \
-    --SetDockType true --transparent false >"$WORK/trayer.log" 2>&1 &
-  PIDS+=("$!")
-  for _ in $(seq 100); do
-    xdotool search --class trayer >/dev/null 2>&1 && break
-    sleep 0.05
-  done
-  xdotool search --class trayer >/dev/null 2>&1 || { log "trayer did not start"; exit 1; }
-fi
+make_desktop
+if [ "$BUS" = 1 ]; then start_session_bus; else export DBUS_SESSION_BUS_ADDRESS=disabled:; fi
+start_x 1024x768x24
+[ "$TRAY" != 1 ] || start_tray
 
 # ---- runs ---------------------------------------------------------------------
 RESULTS=$WORK/results

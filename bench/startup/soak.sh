@@ -9,65 +9,30 @@
 #   CYCLES=1000      open-and-fold cycles: pointer onto the corner, then Esc
 #   DIALOGS=300      openings of each dialog from the menu button, closed with Esc
 #   WARMUP=20        cycles and openings of each dialog before the first reading
-#   BUILD_DIR=build/bench-release   where the Release build goes
-#   KEEP_WORK=0      keep the temporary folder when 1
+#   DOVRANE=path     soak this dovrane instead of the one built
+#   BUILD_DIR, KEEP_WORK: see common.sh
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+BENCH_NAME=soak
+# shellcheck source=bench/startup/common.sh
+. "$ROOT/bench/startup/common.sh"
 CYCLES=${CYCLES:-1000}
 DIALOGS=${DIALOGS:-300}
 WARMUP=${WARMUP:-20}
-KEEP_WORK=${KEEP_WORK:-0}
-BUILD_DIR=${BUILD_DIR:-$ROOT/build/bench-release}
 
-log() { printf '[soak] %s\n' "$*" >&2; }
-
-PIDS=()
-WORK=$(mktemp -d /tmp/dovrane-soak.XXXXXX)
-# shellcheck disable=SC2317  # called by the EXIT trap
-cleanup() {
-  local pid
-  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
-  if [ "$KEEP_WORK" = 1 ]; then log "work folder kept: $WORK"; else rm -rf "$WORK"; fi
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-bash "$ROOT/scripts/install-deps.sh"
-cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >"$WORK/configure.log" \
-  || { cat "$WORK/configure.log" >&2; exit 1; }
-cmake --build "$BUILD_DIR" --target dovrane benchdesktop >&2
+build_release dovrane benchdesktop
 DOVRANE=${DOVRANE:-$BUILD_DIR/app/dovrane}
 
-export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY SESSION_MANAGER QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP DESKTOP_SESSION
-DESKTOP=$WORK/desktop
-QT_QPA_PLATFORM=offscreen "$BUILD_DIR/bench/startup/benchdesktop" "$DESKTOP" 2>/dev/null
-export PATH=$DESKTOP/bin:$PATH
+make_desktop
 mkdir -p "$WORK/home/config" "$WORK/home/runtime" "$WORK/cache"
 chmod 700 "$WORK/home/runtime"
 cp "$DESKTOP/Dovrane.ini" "$WORK/home/config/Dovrane.ini"
 export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/config XDG_DATA_HOME=$DESKTOP/data \
   XDG_CACHE_HOME=$WORK/cache XDG_RUNTIME_DIR=$WORK/home/runtime
-
-Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-PIDS+=("$!")
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
-DISPLAY=:$(head -n1 "$WORK/display")
-export DISPLAY
-openbox --sm-disable --config-file /dev/null >"$WORK/openbox.log" 2>&1 &
-PIDS+=("$!")
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
-trayer --edge bottom --align right --widthtype pixel --width 120 --heighttype pixel --height 24 \
-  --SetDockType true --transparent false >"$WORK/trayer.log" 2>&1 &
-PIDS+=("$!")
-dbus-daemon --session --nofork --nopidfile --address="unix:path=$WORK/bus" --print-address=3 \
-  3>"$WORK/bus-address" >"$WORK/dbus.log" 2>&1 &
-PIDS+=("$!")
-for _ in $(seq 100); do [ -s "$WORK/bus-address" ] && break; sleep 0.05; done
-DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$WORK/bus-address")
-export DBUS_SESSION_BUS_ADDRESS
+start_session_bus
+start_x 1600x900x24
+start_tray
 
 "$DOVRANE" >"$WORK/dovrane.log" 2>&1 &
 DOVRANE_PID=$!
