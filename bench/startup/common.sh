@@ -81,7 +81,7 @@ start_x() {
 
   openbox --sm-disable --config-file /dev/null >"$WORK/openbox.log" 2>&1 &
   PIDS+=("$!")
-  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
+  for _ in $(seq 200); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
   xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || { log "openbox did not start"; exit 1; }
 }
 

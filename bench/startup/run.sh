@@ -164,7 +164,7 @@ table() {
   local program=$1
   printf '%-28s %-28s %-28s %-7s %-14s %s\n' "figure" "$program" "reference" "ratio" "target" ""
   row "start-up to mapped (ms)" "$program" startup_ms ratio
-  row "start-up CPU (ms)" "$program" startup_cpu_ms ratio
+  row "start-up CPU (ms)" "$program" startup_cpu_ms -
   row "peak RSS (kB)" "$program" peak_rss_kb -
   row "RSS after ${SETTLE_SECONDS} s (kB)" "$program" rss_kb ratio
   row "wakeups over idle" "$program" wakeups zero

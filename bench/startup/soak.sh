@@ -52,8 +52,18 @@ wait_height() {
   for i in $(seq 500); do [ "$(height)" = "$1" ] && return 0; sleep 0.01; done
   log "the bar did not reach height $1"; return 1
 }
-# dialogs_open: how many visible windows of dovrane other than the bar.
-dialogs_open() { xdotool search --all --onlyvisible --pid "$DOVRANE_PID" --name '.' 2>/dev/null | grep -vc "^$BAR$" || true; }
+# dialog_windows TITLE: how many visible windows of dovrane have the title
+# TITLE (a menu, a tooltip or the bar's own windows have other names).
+dialog_windows() {
+  xdotool search --all --onlyvisible --pid "$DOVRANE_PID" --name "^$1\$" 2>/dev/null | wc -l
+}
+# windows_shown: the titles of dovrane's visible windows, for a failure's log.
+windows_shown() {
+  local w
+  for w in $(xdotool search --all --onlyvisible --pid "$DOVRANE_PID" --name '.' 2>/dev/null); do
+    printf '%s "%s"; ' "$w" "$(xdotool getwindowname "$w" 2>/dev/null)"
+  done
+}
 
 cycle() {
   xdotool mousemove 600 400 mousemove 0 0
@@ -62,8 +72,9 @@ cycle() {
   wait_height 1
 }
 
-# open_dialog KEY: the menu button, then the item's accelerator; true once a
-# dialog is up (3 s at most). Under load the key may come before the menu.
+# open_dialog KEY TITLE: the menu button, then the item's accelerator; true
+# once the dialog titled TITLE is up (3 s at most). Under load the key may
+# come before the menu.
 open_dialog() {
   local i
   xdotool mousemove 600 400 mousemove 0 0
@@ -71,25 +82,25 @@ open_dialog() {
   xdotool mousemove 20 12 click 1
   sleep 0.05
   xdotool key "$1"
-  for i in $(seq 300); do [ "$(dialogs_open)" -ge 1 ] && return 0; sleep 0.01; done
+  for i in $(seq 300); do [ "$(dialog_windows "$2")" -ge 1 ] && return 0; sleep 0.01; done
   return 1
 }
 
-# dialog KEY CLOSE: opens the dialog of the menu key KEY (three tries, the
-# menu closed with Esc between them), then closes it with the key CLOSE (Esc;
-# the About box has no cancel button: Return).
+# dialog KEY CLOSE TITLE: opens the dialog titled TITLE by the menu key KEY
+# (three tries, the menu closed with Esc between them), then closes it with
+# the key CLOSE (Esc; the About box has no cancel button: Return).
 dialog() {
   local i try
   for try in 1 2 3; do
-    open_dialog "$1" && break
-    log "dialog $1 did not open (try $try)"
+    open_dialog "$1" "$3" && break
+    log "dialog \"$3\" did not open (try $try); shown: $(windows_shown)"
     xdotool key Escape
     sleep 0.5
   done
-  [ "$(dialogs_open)" -ge 1 ] || { log "dialog $1 did not open"; return 1; }
+  [ "$(dialog_windows "$3")" -ge 1 ] || { log "dialog \"$3\" did not open"; return 1; }
   xdotool key "$2"
-  for i in $(seq 300); do [ "$(dialogs_open)" = 0 ] && break; sleep 0.01; done
-  [ "$(dialogs_open)" = 0 ] || { log "dialog $1 did not close"; return 1; }
+  for i in $(seq 300); do [ "$(dialog_windows "$3")" = 0 ] && break; sleep 0.01; done
+  [ "$(dialog_windows "$3")" = 0 ] || { log "dialog \"$3\" did not close; shown: $(windows_shown)"; return 1; }
 }
 
 # reading LABEL: resident memory and the client's X resources.
@@ -111,23 +122,37 @@ reading() {
 }
 
 RESULTS=$WORK/results
-log "warm-up: $WARMUP cycles and dialogs"
+# Each dialog: its menu key, the key that closes it and its title.
+DIALOGS_SOAKED=("c Escape Customize Dovrane" "s Escape Set Bar Names" "r Escape Run" "a Return About Dovrane")
+# soak_dialog "KEY CLOSE TITLE" COUNT
+soak_dialog() {
+  local key close title
+  read -r key close title <<<"$1"
+  for _ in $(seq "$2"); do dialog "$key" "$close" "$title"; done
+}
+
+log "warm-up: $WARMUP cycles and openings of each dialog"
 for _ in $(seq "$WARMUP"); do cycle; done
-DIALOG_KEYS=("c Escape" "s Escape" "r Escape" "a Return")
-for keys in "${DIALOG_KEYS[@]}"; do for _ in $(seq "$WARMUP"); do dialog $keys; done; done
+for spec in "${DIALOGS_SOAKED[@]}"; do soak_dialog "$spec" "$WARMUP"; done
 reading before | tee -a "$RESULTS"
 
 log "$CYCLES open-and-fold cycles"
 for _ in $(seq "$CYCLES"); do cycle; done
 reading after-cycles | tee -a "$RESULTS"
-for keys in "${DIALOG_KEYS[@]}"; do
-  log "$DIALOGS openings of the dialog of menu key ${keys%% *}"
-  for _ in $(seq "$DIALOGS"); do dialog $keys; done
+for spec in "${DIALOGS_SOAKED[@]}"; do
+  read -r _ _ title <<<"$spec"
+  log "$DIALOGS openings of \"$title\""
+  soak_dialog "$spec" "$DIALOGS"
+  reading "after-${title// /-}" | tee -a "$RESULTS"
 done
-reading after-dialogs | tee -a "$RESULTS"
 
-# Growth from the first reading to the last, per figure.
+# Each figure at every reading, and its growth over the whole soak.
 echo
-awk '{ for (i = 2; i <= NF; i++) { split($i, kv, "="); if (NR == 1) first[kv[1]] = kv[2]; last[kv[1]] = kv[2]; order[i] = kv[1] } n = NF }
-  END { for (i = 2; i <= n; i++) { k = order[i]; g = (first[k] + 0 == 0) ? (last[k] + 0 == 0 ? 0 : 100) : (last[k] - first[k]) * 100 / first[k];
-        printf "%-16s %10s -> %10s  %+.2f %%\n", k, first[k], last[k], g } }' "$RESULTS"
+awk '{ phase[NR] = $1; for (i = 2; i <= NF; i++) { split($i, kv, "="); v[NR, kv[1]] = kv[2]; if (NR == 1) key[i] = kv[1] } n = NF }
+  END {
+    printf "%-14s", "figure"; for (r = 1; r <= NR; r++) printf " %22s", phase[r]; printf " %8s\n", "growth"
+    for (i = 2; i <= n; i++) {
+      k = key[i]; a = v[1, k]; b = v[NR, k]
+      printf "%-14s", k; for (r = 1; r <= NR; r++) printf " %22s", v[r, k]
+      printf " %+7.2f%%\n", (a + 0 == 0) ? (b + 0 == 0 ? 0 : 100) : (b - a) * 100 / a
+    } }' "$RESULTS"
