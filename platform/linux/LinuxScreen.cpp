@@ -55,13 +55,17 @@ QByteArray WindowManagerName(xcb_connection_t* connection, xcb_window_t root)
                       xcb_get_property_value_length(name.get()));
 }
 
-// Window managers that give every window they manage a size of their own
-// choosing: the bar is placed by the program alone there.
+// Window managers that do not keep a one-pixel window at the corner: the bar
+// is placed by the program alone there.
 bool RefusesOnePixelWindows(const QByteArray& windowManager)
 {
     // i3 floats a window like the bar but makes it at least 75 x 50 and
-    // centres it on the screen.
-    return windowManager == "i3";
+    // centres it on the screen. xfwm4 keeps at least a title bar's height of
+    // every window it manages on the screen whenever the window asks to move
+    // (no window type, state or hint turns that off for a window that may
+    // take the focus): the folded bar, moved below a panel that came, lands
+    // some 28 pixels from the corner.
+    return windowManager == "i3" || windowManager == "Xfwm4";
 }
 
 // The child of the root window that holds `window` (its frame, when the
