@@ -10,7 +10,7 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build/test -j"$(nproc)" --target dovrane
 
 desktops=("$@")
-[ ${#desktops[@]} -gt 0 ] || desktops=(openbox xfwm4 i3 fluxbox icewm kwin mutter)
+[ ${#desktops[@]} -gt 0 ] || desktops=(openbox xfwm4 i3 fluxbox icewm kwin mutter kwin-wayland)
 passed=0 failed=0
 for wm in "${desktops[@]}"; do
   artifacts=$PWD/build/desktops/$wm

@@ -74,8 +74,32 @@ screenshot open
 # where the other window shows plain white.
 # The colour of pixel ($2, $3) of screenshot $1.
 pixel() { convert "$ARTIFACTS/$E2E_NAME-$1.png" -format "%[pixel:p{$2,$3}]" info:; }
-[ "$(pixel open 115 20)" != "$(pixel open 200 20)" ] || fail "the bar's right edge is not visible (covered?)"
-[ "$(pixel open 60 37)" != "$(pixel open 60 60)" ] || fail "the bar's bottom edge is not visible (covered?)"
+# The top-level window (the frame, where there is one) that holds window $1.
+toplevel() {
+  local w=$1 parent root
+  root=$(($(xwininfo -root | awk '/Window id:/{print $4}')))
+  while parent=$(($(xwininfo -id "$w" -children | awk '/Parent window id:/{print $4}'))) && [ "$parent" != "$root" ]; do
+    w=$parent
+  done
+  echo $((w))
+}
+# Whether window $1 lies above window $2 in the X server's stacking order.
+stacked_above() {
+  local order a b
+  order=$(xwininfo -root -children | awk '/^ +0x/{print $1}' | while read -r w; do echo $((w)); done)
+  a=$(grep -nx "$(toplevel "$1")" <<<"$order" | cut -d: -f1)
+  b=$(grep -nx "$(toplevel "$2")" <<<"$order" | cut -d: -f1)
+  # xwininfo lists the children from the top of the stack down.
+  [ -n "$a" ] && [ -n "$b" ] && [ "$a" -lt "$b" ]
+}
+if [ "$E2E_WM" = kwin-wayland ]; then
+  # Xwayland holds no picture of the screen (KWin composes it): the stacking
+  # order shows what lies above what.
+  stacked_above "$BAR" "$other" || fail "the bar is below the other window"
+else
+  [ "$(pixel open 115 20)" != "$(pixel open 200 20)" ] || fail "the bar's right edge is not visible (covered?)"
+  [ "$(pixel open 60 37)" != "$(pixel open 60 60)" ] || fail "the bar's bottom edge is not visible (covered?)"
+fi
 
 # Without further movement it folds by its timer, one to two seconds after
 # it opened. Timed from just before the touch: on a busy machine the look that
@@ -157,8 +181,14 @@ xdotool mousemove "$cx" "$cy"
 wait_geometry "$cx $cy 116 38" 2
 sleep 0.2
 screenshot panel
-[ "$(pixel panel 115 $((cy + 20)))" != "$(pixel panel 200 $((cy + 20)))" ] || fail "the bar's right edge is not visible (covered by the panel?)"
-[ "$(pixel panel 60 $((cy + 37)))" != "$(pixel panel 60 $((cy + 60)))" ] || fail "the bar's bottom edge is not visible (covered by the panel?)"
+if [ "$E2E_WM" = kwin-wayland ]; then
+  panel_window=$(xdotool search --onlyvisible --class trayer 2>/dev/null | head -n1)
+  read -r _ py _ ph <<<"$(geometry "$panel_window")"
+  [ "$cy" -ge $((py + ph)) ] || stacked_above "$BAR" "$panel_window" || fail "the panel covers the bar"
+else
+  [ "$(pixel panel 115 $((cy + 20)))" != "$(pixel panel 200 $((cy + 20)))" ] || fail "the bar's right edge is not visible (covered by the panel?)"
+  [ "$(pixel panel 60 $((cy + 37)))" != "$(pixel panel 60 $((cy + 60)))" ] || fail "the bar's bottom edge is not visible (covered by the panel?)"
+fi
 # Without the panel the bar goes back to the corner.
 kill "$panel"
 wait_geometry "0 0 1 1" 4

@@ -51,10 +51,12 @@ cleanup() {
 trap cleanup EXIT
 
 # The window manager the checks run under: openbox unless E2E_WM names
-# another (openbox, xfwm4, i3, fluxbox, icewm, kwin, mutter).
+# another (openbox, xfwm4, i3, fluxbox, icewm, kwin, mutter), or kwin-wayland:
+# KWin's Wayland session, the program on its X server (Xwayland).
 E2E_WM=${E2E_WM:-openbox}
 
 start_x() {
+  [ "$E2E_WM" = kwin-wayland ] && { start_kwin_wayland; return; }
   local fd_file=$WORK/display
   Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768x24}" -nolisten tcp 3>"$fd_file" 2>"$WORK/xvfb.log" &
   PIDS+=($!)
@@ -64,6 +66,44 @@ start_x() {
   export DISPLAY=:$(head -n1 "$fd_file")
   # The window manager: openbox unless E2E_WM names another.
   start_wm "${E2E_WM:-openbox}"
+}
+
+# KWin's Wayland session on a virtual screen, with the X server it starts for
+# X programs (Xwayland) as DISPLAY. Pointer moves made with xdotool (XTest)
+# move Xwayland's pointer only, not KWin's: they reach the X programs as a
+# mouse would, but KWin's own handling of the pointer (its screen edges) never
+# sees them.
+start_kwin_wayland() {
+  start_session_bus
+  # A copy of the program: the packaged one carries a file capability
+  # (cap_sys_resource) that a container may not grant, and then it cannot be
+  # started at all. The copy keeps the name: KWin uses its own Qt platform
+  # plugin only in a program of that name.
+  mkdir -p "$WORK/kwin"
+  cp /usr/bin/kwin_wayland "$WORK/kwin/kwin_wayland"
+  # KWin starts the programs it is given once Xwayland is ready, with DISPLAY
+  # set: this one tells the test which display that is.
+  cat >"$WORK/kwin/tell-display" <<SCRIPT
+#!/bin/sh
+printf '%s\n%s\n' "\$DISPLAY" "\${XAUTHORITY:-}" >"$WORK/display.tmp"
+mv "$WORK/display.tmp" "$WORK/display"
+SCRIPT
+  chmod +x "$WORK/kwin/tell-display"
+  "$WORK/kwin/kwin_wayland" --virtual --xwayland --socket wayland-e2e --width 1024 --height 768 \
+    "$WORK/kwin/tell-display" >>"$WORK/wm.log" 2>&1 &
+  WM_PID=$!
+  PIDS+=($WM_PID)
+  local deadline=$((SECONDS + 30))
+  until [ -s "$WORK/display" ]; do
+    kill -0 "$WM_PID" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ] || { wm_report kwin-wayland; fail "KWin's Wayland session did not start Xwayland"; }
+    sleep 0.05
+  done
+  DISPLAY=$(sed -n 1p "$WORK/display")
+  export DISPLAY
+  local authority
+  authority=$(sed -n 2p "$WORK/display")
+  [ -z "$authority" ] || export XAUTHORITY=$authority
+  wait_wm || { wm_report kwin-wayland; fail "KWin did not announce itself on Xwayland's root window"; }
 }
 
 # A private session bus, for the desktops whose parts talk over one.
@@ -316,7 +356,14 @@ wait_exit() {
 }
 
 screenshot() {
-  import -window root "$ARTIFACTS/$E2E_NAME-$1.png" 2>/dev/null
+  if [ "$E2E_WM" != kwin-wayland ]; then
+    import -window root "$ARTIFACTS/$E2E_NAME-$1.png" 2>/dev/null
+    return
+  fi
+  # Xwayland holds no picture of the whole screen (KWin composes it): the bar
+  # and the window with the focus, each alone.
+  [ -z "${BAR:-}" ] || import -window "$BAR" "$ARTIFACTS/$E2E_NAME-$1-bar.png" 2>/dev/null || true
+  import -window "$(xdotool getwindowfocus 2>/dev/null)" "$ARTIFACTS/$E2E_NAME-$1-focus.png" 2>/dev/null || true
 }
 
 # Opens the bar and its command menu, then chooses an item by its mnemonic.
