@@ -65,9 +65,24 @@ windows_shown() {
   done
 }
 
+# open_bar: the pointer away, then onto the corner, until the bar is open. An
+# opening that does not come is logged with what is on the screen, counted
+# (MISSED) and tried again, three times at most.
+MISSED=0
+open_bar() {
+  local try
+  for try in 1 2 3; do
+    xdotool mousemove 600 400 mousemove 0 0
+    wait_height 38 && return 0
+    MISSED=$((MISSED + 1))
+    log "the bar did not open (try $try): $(xdotool getwindowgeometry "$BAR" | tr -s '\n ' ' ')," \
+      "pointer $(xdotool getmouselocation), shown: $(windows_shown) stack: $(xprop -root _NET_CLIENT_LIST_STACKING)"
+  done
+  return 1
+}
+
 cycle() {
-  xdotool mousemove 600 400 mousemove 0 0
-  wait_height 38
+  open_bar
   xdotool key Escape
   wait_height 1
 }
@@ -77,8 +92,7 @@ cycle() {
 # come before the menu.
 open_dialog() {
   local i
-  xdotool mousemove 600 400 mousemove 0 0
-  wait_height 38
+  open_bar
   xdotool mousemove 20 12 click 1
   sleep 0.05
   xdotool key "$1"
@@ -156,3 +170,4 @@ awk '{ phase[NR] = $1; for (i = 2; i <= NF; i++) { split($i, kv, "="); v[NR, kv[
       printf "%-14s", k; for (r = 1; r <= NR; r++) printf " %22s", v[r, k]
       printf " %+7.2f%%\n", (a + 0 == 0) ? (b + 0 == 0 ? 0 : 100) : (b - a) * 100 / a
     } }' "$RESULTS"
+echo "openings of the bar that did not come at the first try: $MISSED"
