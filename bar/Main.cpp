@@ -22,6 +22,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QWindow>
 
 #include <algorithm>
@@ -296,17 +297,29 @@ void TfrmToolbar::FormShow()
 void TfrmToolbar::DoRefreshButtons()
 {
     ButtonCount = 0;
-    const QList<TSpeedButton*> buttons = pnlMain->findChildren<TSpeedButton*>(Qt::FindDirectChildrenOnly);
-    for (auto it = buttons.crbegin(); it != buttons.crend(); ++it) {
-        if ((*it)->Tag >= 0)
-            delete *it;
+    {
+        // Each button shown on a visible panel under the pointer makes Qt ask
+        // the X server where the pointer is (a round trip): the panel is
+        // hidden while the buttons change and shown once after, which asks once.
+        const bool panelShown = pnlMain->isVisible();
+        if (panelShown)
+            pnlMain->hide();
+        const auto showPanel = qScopeGuard([this, panelShown] {
+            if (panelShown)
+                pnlMain->show();
+        });
+        const QList<TSpeedButton*> buttons = pnlMain->findChildren<TSpeedButton*>(Qt::FindDirectChildrenOnly);
+        for (auto it = buttons.crbegin(); it != buttons.crend(); ++it) {
+            if ((*it)->Tag >= 0)
+                delete *it;
+        }
+        iconError_.clear();
+        pendingGlyphs_.clear();
+        glyphTimer_.stop();
+        const int count = static_cast<int>(CurrentList().size());
+        for (int i = 0; i < count; ++i)
+            DoCreateButton(i);
     }
-    iconError_.clear();
-    pendingGlyphs_.clear();
-    glyphTimer_.stop();
-    const int count = static_cast<int>(CurrentList().size());
-    for (int i = 0; i < count; ++i)
-        DoCreateButton(i);
     if (focusIndex_ >= ButtonCount)
         focusIndex_ = ButtonCount - 1;
     ShowFocusMark();

@@ -125,6 +125,7 @@ private Q_SLOTS:
     void desktopCornerActionIsExplained();
     void selectorsSwitchBars();
     void clickOnTheDownSelectorRebuildsTheSameButtons();
+    void switchUnderThePointerShowsTheNewBarAndEntersItsButton();
     void buttonTooltipAndIconSource();
     void shrinkOnFoldedBarChangesNothing();
     void deactivationFolds();
@@ -377,6 +378,37 @@ void TestToolbar::clickOnTheDownSelectorRebuildsTheSameButtons()
     QCOMPARE(b.CurrentBar, 1);
     QCOMPARE(Tags(b.ProgramButtons()), (QList<int>{0, 1}));
     QCOMPARE(b.ButtonCount, 2);
+}
+
+void TestToolbar::switchUnderThePointerShowsTheNewBarAndEntersItsButton()
+{
+    TfrmToolbar& b = StartBar();
+    b.StrHolder1 = QStringList{Definition("One", "/bin/one")};
+    b.StrHolder2 = QStringList{Definition("A", "/bin/a"), Definition("B", "/bin/b")};
+    b.DoRefreshButtons();  // open, bar 1
+    QVERIFY(QTest::qWaitForWindowExposed(&b));
+    // The pointer rests on the first program button: the button that takes
+    // its place on the next bar is under it.
+    QTest::mouseMove(b.ProgramButtons().front(), QPoint(10, 10));
+    QTRY_VERIFY(b.ProgramButtons().front()->underMouse());
+
+    b.sbBar1Click(b.sbBar2);
+    QVERIFY(b.pnlMain->isVisible());
+    const QList<TSpeedButton*> buttons = b.ProgramButtons();
+    QCOMPARE(Tags(buttons), (QList<int>{0, 1}));
+    for (TSpeedButton* button : buttons)
+        QVERIFY(button->isVisible());
+    QVERIFY(buttons.front()->underMouse());
+    QVERIFY(!buttons.back()->underMouse());
+    QVERIFY(b.sbMenu->isVisible() && b.sbBar1->isVisible() && b.RxClock1->isVisible());
+
+    // Built while the bar is hidden, the buttons show with it.
+    b.hide();
+    b.sbBar1Click(b.sbBar1);
+    b.show();
+    QVERIFY(b.pnlMain->isVisible());
+    QCOMPARE(b.ProgramButtons().size(), 1);
+    QVERIFY(b.ProgramButtons().front()->isVisible());
 }
 
 void TestToolbar::buttonTooltipAndIconSource()
