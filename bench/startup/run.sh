@@ -21,7 +21,8 @@
 #   BUS=1            start a private session bus
 #   COLD_CACHE=0     1: empty $XDG_CACHE_HOME before every run (a first start);
 #                    otherwise it is kept from run to run, like a user's
-#   WARMUP=1         one discarded short run of each program first (disk cache)
+#   WARMUP=1         one discarded short run of each program first (disk cache,
+#                    the icon cache of every bar)
 #   DOVRANE=path     measure this dovrane instead of the one built
 #   BEFORE=path      also measure this earlier build of dovrane, with both
 #                    settings files, in the same rotation: a before-and-after
@@ -109,7 +110,9 @@ PROGRAMS=(dovrane reference empty)
 
 if [ "$WARMUP" = 1 ]; then
   log "warm-up (discarded)"
-  for which in "${PROGRAMS[@]}"; do run_one "$which" 0 0.5 0 0 /dev/null || true; done
+  # One reveal and two switches: every bar's pictures are in the cache, as
+  # after a user's first day, so that no measured switch makes them anew.
+  for which in "${PROGRAMS[@]}"; do run_one "$which" 0 0.5 1 2 /dev/null || true; done
 fi
 
 # Each round starts one program further along the list.
