@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-desktops.sh
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build/test -j"$(nproc)" --target dovrane
+cmake --build build/test -j"$(nproc)" --target dovrane kwinpointer
 
 desktops=("$@")
 [ ${#desktops[@]} -gt 0 ] || desktops=(openbox xfwm4 i3 fluxbox icewm kwin mutter kwin-wayland)
@@ -16,7 +16,7 @@ for wm in "${desktops[@]}"; do
   artifacts=$PWD/build/desktops/$wm
   rm -rf "$artifacts"
   mkdir -p "$artifacts"
-  if E2E_WM=$wm E2E_STARTS=${E2E_STARTS:-5} E2E_ARTIFACTS=$artifacts \
+  if E2E_WM=$wm E2E_STARTS=${E2E_STARTS:-5} E2E_ARTIFACTS=$artifacts KWINPOINTER=$PWD/build/test/tests/e2e/kwinpointer \
     bash tests/e2e/e2e_desktop.sh build/test/app/dovrane >"$artifacts/log" 2>&1; then
     echo "$wm: passed"
     passed=$((passed + 1))

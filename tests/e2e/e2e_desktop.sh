@@ -193,6 +193,34 @@ fi
 kill "$panel"
 wait_geometry "0 0 1 1" 4
 
+# In KWin's Wayland session a mouse moves KWin's own pointer, and KWin hands
+# it to Xwayland. By default KWin keeps the top-left corner for an action of
+# its own (Present Windows) and pushes the pointer back to 1,1: the bar cannot
+# open there. Freed as System Settings frees it (Screen Edges, No Action), the
+# corner opens the bar.
+if [ "$E2E_WM" = kwin-wayland ]; then
+  kwin_pointer 300 300
+  sleep 0.1
+  kwin_pointer 0 0
+  sleep 0.5
+  log "note: with KWin's default settings its pointer at the corner leaves the bar at '$(geometry "$BAR")'"
+  printf '[Effect-windowview]\nBorderActivateAll=9\n' >>"$XDG_CONFIG_HOME/kwinrc"
+  dbus-send --session --print-reply --dest=org.kde.KWin /KWin org.kde.KWin.reconfigure >/dev/null
+  wait_geometry "0 0 1 1" 3
+  # KWin reads its settings again a moment after it is asked to.
+  for i in $(seq 30); do
+    kwin_pointer 300 300
+    sleep 0.05
+    kwin_pointer 0 0
+    sleep 0.1
+    [ "$(geometry "$BAR")" = "0 0 116 38" ] && break
+  done
+  wait_geometry "0 0 116 38" 1
+  log "KWin's pointer opened the bar at the freed corner (touch $i)"
+  kwin_pointer 60 20
+  wait_geometry "0 0 1 1" 4
+fi
+
 choose_menu_item x
 wait_exit "$DOVRANE_PID"
 [ -s "$SETTINGS" ] || fail "Exit did not save the settings"

@@ -89,7 +89,9 @@ printf '%s\n%s\n' "\$DISPLAY" "\${XAUTHORITY:-}" >"$WORK/display.tmp"
 mv "$WORK/display.tmp" "$WORK/display"
 SCRIPT
   chmod +x "$WORK/kwin/tell-display"
-  "$WORK/kwin/kwin_wayland" --virtual --xwayland --socket wayland-e2e --width 1024 --height 768 \
+  # Without permission checks KWin lets the test move its pointer (kwin_pointer).
+  KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 \
+    "$WORK/kwin/kwin_wayland" --virtual --xwayland --socket wayland-e2e --width 1024 --height 768 \
     "$WORK/kwin/tell-display" >>"$WORK/wm.log" 2>&1 &
   WM_PID=$!
   PIDS+=($WM_PID)
@@ -104,6 +106,13 @@ SCRIPT
   authority=$(sed -n 2p "$WORK/display")
   [ -z "$authority" ] || export XAUTHORITY=$authority
   wait_wm || { wm_report kwin-wayland; fail "KWin did not announce itself on Xwayland's root window"; }
+}
+
+# Moves KWin's own pointer to $1 $2, as a mouse does (KWINPOINTER: the helper
+# that does it).
+kwin_pointer() {
+  [ -x "${KWINPOINTER:-}" ] || fail "KWINPOINTER names no program that moves KWin's pointer"
+  WAYLAND_DISPLAY=wayland-e2e "$KWINPOINTER" "$1" "$2" || fail "KWin's pointer did not move to $1 $2"
 }
 
 # A private session bus, for the desktops whose parts talk over one.
