@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -68,6 +69,15 @@ bool RefusesOnePixelWindows(const QByteArray& windowManager)
     return windowManager == "i3" || windowManager == "Xfwm4";
 }
 
+// Whether the X server is Xwayland, the X server of a Wayland session: it
+// names its monitors XWAYLAND0, XWAYLAND1 and so on.
+bool OnXwayland(const QGuiApplication& application)
+{
+    const QList<QScreen*> screens = application.screens();
+    return std::any_of(screens.begin(), screens.end(),
+                       [](const QScreen* screen) { return screen->name().startsWith(QLatin1String("XWAYLAND")); });
+}
+
 // The child of the root window that holds `window` (its frame, when the
 // window manager has given it one).
 xcb_window_t TopLevelOf(xcb_connection_t* connection, xcb_window_t window)
@@ -120,6 +130,10 @@ void LinuxScreen::WatchCorner(QWidget& bar, std::function<void()> touched,
     // The windows over the corner are looked for whenever the bar is mapped,
     // moved or resized: a window manager raises its own above the bar then.
     application_.installNativeEventFilter(this);
+    // In a Wayland session KWin's corner has no window of the X server: KWin
+    // itself pushes its pointer back from the corner, unseen by X programs.
+    // The user is told once the bar is there.
+    cornerKeptUnseen_ = OnXwayland(application_) && WindowManagerName(connection_, root_) == "KWin";
 }
 
 void LinuxScreen::FindCornerCatchers()
@@ -176,10 +190,17 @@ void LinuxScreen::TellOnceHowToFreeTheCorner()
     if (WindowManagerName(connection_, root_) != "KWin" ||
         !FirstTimeFor(StateFolder() + QStringLiteral("/kwin-corner-notice")))
         return;
-    const QString text = QStringLiteral(
-        "KWin also uses the top-left corner of the screen for an action of its own. Dovrane still opens there, "
-        "but KWin's action may start as well. To give the corner to Dovrane alone, open System Settings, "
-        "Workspace Behavior, Screen Edges, and set the top-left corner to No Action. This notice is not shown again.");
+    const QString whatKWinDoes =
+        OnXwayland(application_)
+            ? QStringLiteral("In a Wayland session, KWin keeps the pointer from reaching Dovrane at the top-left "
+                             "corner of the screen whenever it has an action of its own there (it has one unless "
+                             "set otherwise). To give the corner to Dovrane, ")
+            : QStringLiteral("KWin also uses the top-left corner of the screen for an action of its own. Dovrane "
+                             "still opens there, but KWin's action may start as well. To give the corner to "
+                             "Dovrane alone, ");
+    const QString text =
+        whatKWinDoes % QStringLiteral("open System Settings, Workspace Behavior, Screen Edges, and set the "
+                                      "top-left corner to No Action. This notice is not shown again.");
     // Not from within the event filter: the notice may wait for the user.
     QMetaObject::invokeMethod(
         &application_, [shared = cornerShared_, text] { shared(text); }, Qt::QueuedConnection);
@@ -222,8 +243,11 @@ bool LinuxScreen::nativeEventFilter(const QByteArray& eventType, void* message, 
             cornerTouched_();
         break;
     case XCB_MAP_NOTIFY:
-        if (reinterpret_cast<const xcb_map_notify_event_t*>(event)->window == bar_)
+        if (reinterpret_cast<const xcb_map_notify_event_t*>(event)->window == bar_) {
             FindCornerCatchers();
+            if (cornerKeptUnseen_)
+                TellOnceHowToFreeTheCorner();
+        }
         break;
     case XCB_CONFIGURE_NOTIFY:
         if (reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == bar_)

@@ -37,6 +37,7 @@ private:
     std::function<void()> cornerTouched_;
     std::function<void(const QString&)> cornerShared_;
     bool sharingChecked_ = false;
+    bool cornerKeptUnseen_ = false;  // KWin in a Wayland session: its corner has no window to hear
 };
 
 // True the first time it is asked for `markerFile`, which it then creates

@@ -21,7 +21,7 @@ check_no_entries() {
 
 # KWin's own action on the corner is explained once, on the first start only.
 check_corner_notice() {
-  [ "$E2E_WM" = kwin ] || return 0
+  [ "$E2E_WM" = kwin ] || [ "$E2E_WM" = kwin-wayland ] || return 0
   local marker=$XDG_STATE_HOME/dovrane/kwin-corner-notice box
   if [ "$1" -eq 1 ]; then
     box=$(wait_window Dovrane)
