@@ -299,13 +299,13 @@ void TfrmToolbar::DoRefreshButtons()
     ButtonCount = 0;
     {
         // Each button shown on a visible panel under the pointer makes Qt ask
-        // the X server where the pointer is (a round trip): the panel is
+        // the X server where the pointer is (a round trip): there the panel is
         // hidden while the buttons change and shown once after, which asks once.
-        const bool panelShown = pnlMain->isVisible();
-        if (panelShown)
+        const bool hidePanel = pnlMain->isVisible() && underMouse();
+        if (hidePanel)
             pnlMain->hide();
-        const auto showPanel = qScopeGuard([this, panelShown] {
-            if (panelShown)
+        const auto showPanel = qScopeGuard([this, hidePanel] {
+            if (hidePanel)
                 pnlMain->show();
         });
         const QList<TSpeedButton*> buttons = pnlMain->findChildren<TSpeedButton*>(Qt::FindDirectChildrenOnly);
