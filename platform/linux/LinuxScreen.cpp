@@ -109,8 +109,14 @@ void LinuxScreen::PrepareBarWindow(QWidget& window)
 {
     // Where the window manager would not keep the bar at its pixel, the bar
     // is left out of its management.
-    if (RefusesOnePixelWindows(WindowManagerName(connection_, root_)))
+    bypassed_ = RefusesOnePixelWindows(WindowManagerName(connection_, root_));
+    if (bypassed_)
         window.setWindowFlag(Qt::X11BypassWindowManagerHint);
+    SetBarStates(window);
+}
+
+void LinuxScreen::SetBarStates(QWidget& window)
+{
     const Window id = static_cast<Window>(window.winId());  // creates the X window, still unmapped
     // Qt keeps states that are already on an unmapped window when it maps it.
     Atom states[] = {XInternAtom(display_, "_NET_WM_STATE_SKIP_TASKBAR", False),
@@ -121,11 +127,37 @@ void LinuxScreen::PrepareBarWindow(QWidget& window)
     XFlush(display_);
 }
 
+void LinuxScreen::FollowWindowManager()
+{
+    // Another window manager took over the desktop (or the last one ended):
+    // the bar is left out of management, or given back to it, as the new one
+    // needs. Not from within the event filter: the bar's window is hidden
+    // and shown again.
+    const bool refuses = RefusesOnePixelWindows(WindowManagerName(connection_, root_));
+    if (refuses == bypassed_ || !barWidget_)
+        return;
+    bypassed_ = refuses;
+    QMetaObject::invokeMethod(
+        barWidget_.data(),
+        [this, bar = barWidget_, refuses] {
+            const bool visible = bar->isVisible();
+            bar->setWindowFlag(Qt::X11BypassWindowManagerHint, refuses);  // hides the window
+            SetBarStates(*bar);
+            bar_ = static_cast<xcb_window_t>(bar->winId());
+            if (visible)
+                bar->show();
+        },
+        Qt::QueuedConnection);
+}
+
 void LinuxScreen::WatchCorner(QWidget& bar, std::function<void()> touched,
                               std::function<void(const QString&)> cornerShared)
 {
     cornerShared_ = std::move(cornerShared);
+    barWidget_ = &bar;
     bar_ = static_cast<xcb_window_t>(bar.winId());
+    windowManagerCheck_ = InternAtom(connection_, "_NET_SUPPORTING_WM_CHECK");
+    clientList_ = InternAtom(connection_, "_NET_CLIENT_LIST");
     cornerTouched_ = std::move(touched);
     // The windows over the corner are looked for whenever the bar is mapped,
     // moved or resized: a window manager raises its own above the bar then.
@@ -249,6 +281,20 @@ bool LinuxScreen::nativeEventFilter(const QByteArray& eventType, void* message, 
                 TellOnceHowToFreeTheCorner();
         }
         break;
+    case XCB_PROPERTY_NOTIFY: {
+        // The root window's events come anyway: Qt follows its properties.
+        const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (property->window == root_ && property->atom == windowManagerCheck_)
+            FollowWindowManager();
+        // A window manager's new frames come above a bar it leaves alone: the
+        // bar goes back on top whenever the managed windows change.
+        if (property->window == root_ && property->atom == clientList_ && bypassed_) {
+            const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+            xcb_configure_window(connection_, bar_, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+            xcb_flush(connection_);
+        }
+        break;
+    }
     case XCB_CONFIGURE_NOTIFY:
         if (reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == bar_)
             FindCornerCatchers();

@@ -6,6 +6,8 @@
 #include "platform/qt/QtScreen.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QPointer>
+#include <QWidget>
 
 #include <cstdint>
 #include <functional>
@@ -26,14 +28,20 @@ public:
 
 private:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+    void SetBarStates(QWidget& window);
+    void FollowWindowManager();
     void FindCornerCatchers();
     void TellOnceHowToFreeTheCorner();
 
     _XDisplay* display_;
     xcb_connection_t* connection_;
     std::uint32_t root_;
-    std::uint32_t bar_ = 0;                // set while the corner is watched
-    std::vector<std::uint32_t> catchers_;  // windows over the corner whose pointer events we hear
+    std::uint32_t bar_ = 0;                 // set while the corner is watched
+    QPointer<QWidget> barWidget_;           // the same
+    std::uint32_t windowManagerCheck_ = 0;  // the root window's property that names the window manager
+    std::uint32_t clientList_ = 0;          // the root window's property that lists the managed windows
+    bool bypassed_ = false;                 // the bar is left out of the window manager's management
+    std::vector<std::uint32_t> catchers_;   // windows over the corner whose pointer events we hear
     std::function<void()> cornerTouched_;
     std::function<void(const QString&)> cornerShared_;
     bool sharingChecked_ = false;

@@ -221,6 +221,23 @@ if [ "$E2E_WM" = kwin-wayland ]; then
   wait_geometry "0 0 1 1" 4
 fi
 
+# A window manager started while the program runs: the bar follows it, left
+# alone by i3, managed again by openbox, left alone again by a new i3.
+if [ "$E2E_WM" = i3 ]; then
+  for wm in openbox i3; do
+    start_wm "$wm"
+    sleep 0.5 # the new window manager has taken the bar by now
+    wait_geometry "0 0 1 1" 3
+    check_no_entries
+    xdotool mousemove 300 300
+    sleep 0.1
+    xdotool mousemove 0 0
+    wait_geometry "0 0 116 38" 2
+    wait_geometry "0 0 1 1" 4
+    log "the bar follows $wm, started while the program runs"
+  done
+fi
+
 choose_menu_item x
 wait_exit "$DOVRANE_PID"
 [ -s "$SETTINGS" ] || fail "Exit did not save the settings"
