@@ -15,21 +15,8 @@ log() { printf '[%s] %s\n' "$BENCH_NAME" "$*" >&2; }
 PIDS=()
 WORK=$(mktemp -d "/tmp/dovrane-$BENCH_NAME.XXXXXX")
 
-# end_processes PID...: SIGTERM, then SIGKILL to those still there after 5 s
-# (a window manager or tray host can hang in its own signal handler).
-end_processes() {
-  local pid alive
-  [ "$#" -gt 0 ] || return 0
-  for pid in "$@"; do kill "$pid" 2>/dev/null || true; done
-  for _ in $(seq 50); do
-    alive=
-    for pid in "$@"; do kill -0 "$pid" 2>/dev/null && alive=1; done
-    [ -z "$alive" ] && break
-    sleep 0.1
-  done
-  for pid in "$@"; do kill -KILL "$pid" 2>/dev/null || true; done
-  for pid in "$@"; do wait "$pid" 2>/dev/null || true; done
-}
+# shellcheck source=scripts/end-processes.sh
+source "$ROOT/scripts/end-processes.sh"
 
 # shellcheck disable=SC2317  # called by the EXIT trap
 cleanup() {

@@ -28,21 +28,8 @@ fail() {
   exit 1
 }
 
-# Ends processes $@: SIGTERM, and SIGKILL for any still running 5 s later
-# (fluxbox's SIGTERM handler calls Xlib and can deadlock when the signal comes
-# while it is inside an Xlib call, so waiting for it could last for ever).
-end_processes() {
-  local pid i alive
-  for pid in "$@"; do kill "$pid" 2>/dev/null || true; done
-  for i in $(seq 50); do
-    alive=
-    for pid in "$@"; do kill -0 "$pid" 2>/dev/null && alive=1; done
-    [ -z "$alive" ] && break
-    sleep 0.1
-  done
-  for pid in "$@"; do kill -KILL "$pid" 2>/dev/null || true; done
-  for pid in "$@"; do wait "$pid" 2>/dev/null || true; done
-}
+# shellcheck source=scripts/end-processes.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/end-processes.sh"
 
 cleanup() {
   end_processes "${PIDS[@]}"
