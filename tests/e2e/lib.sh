@@ -226,11 +226,16 @@ start_dovrane() {
   PIDS+=($DOVRANE_PID)
   BAR=
   local i w
-  # The bar is the window titled Dovrane at the corner (the tray icon's window
-  # may carry the same title).
+  # The bar is the window titled Dovrane at the corner that is not a dialog:
+  # the tray icon's window may carry the same title, and so does a message box
+  # of the program, which can be at the corner for a moment before the window
+  # manager places it.
   for i in $(seq 200); do
     for w in $(xdotool search --all --onlyvisible --pid "$DOVRANE_PID" --name '^Dovrane$' 2>/dev/null || true); do
-      [ "$(geometry "$w" | cut -d' ' -f1,2)" = "${BAR_CORNER:-0 0}" ] && { BAR=$w; break; }
+      [ "$(geometry "$w" | cut -d' ' -f1,2)" = "${BAR_CORNER:-0 0}" ] || continue
+      xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG && continue
+      BAR=$w
+      break
     done
     [ -n "$BAR" ] && break
     sleep 0.05
