@@ -147,16 +147,16 @@ soak_dialog() {
 
 log "warm-up: $WARMUP cycles and openings of each dialog"
 for _ in $(seq "$WARMUP"); do cycle; done
-for spec in "${DIALOGS_SOAKED[@]}"; do soak_dialog "$spec" "$WARMUP"; done
+for entry in "${DIALOGS_SOAKED[@]}"; do soak_dialog "$entry" "$WARMUP"; done
 reading before | tee -a "$RESULTS"
 
 log "$CYCLES open-and-fold cycles"
 for _ in $(seq "$CYCLES"); do cycle; done
 reading after-cycles | tee -a "$RESULTS"
-for spec in "${DIALOGS_SOAKED[@]}"; do
-  read -r _ _ title <<<"$spec"
+for entry in "${DIALOGS_SOAKED[@]}"; do
+  read -r _ _ title <<<"$entry"
   log "$DIALOGS openings of \"$title\""
-  soak_dialog "$spec" "$DIALOGS"
+  soak_dialog "$entry" "$DIALOGS"
   reading "after-${title// /-}" | tee -a "$RESULTS"
 done
 
