@@ -10,8 +10,8 @@ customize=$(wait_window "Customize Dovrane")
 wait_active "$customize"
 screenshot customize
 xdotool key --window "$customize" alt+a
-specs=$(wait_window "Program Specifications")  # the dialog's caption
-wait_active "$specs"
+editor=$(wait_window "Program Properties")  # the dialog's caption
+wait_active "$editor"
 xdotool type --delay 5 "Hello"
 xdotool key Tab
 xdotool type --delay 5 "$WORK/recorder"
@@ -19,7 +19,7 @@ xdotool key Tab
 sleep 0.3
 screenshot definition-dialog
 xdotool key Return
-for i in $(seq 60); do xdotool search --onlyvisible --name '^Program Specifications$' >/dev/null 2>&1 || break; sleep 0.05; done
+for i in $(seq 60); do xdotool search --onlyvisible --name '^Program Properties$' >/dev/null 2>&1 || break; sleep 0.05; done
 xdotool windowactivate --sync "$customize" key Return
 for i in $(seq 60); do [ -z "$(other_windows)" ] && break; sleep 0.05; done
 [ -z "$(other_windows)" ] || fail "the dialogs did not close"
