@@ -10,13 +10,9 @@
 #include "dialogs/Customize.h"
 #include "platform/Services.h"
 #include "platform/linux/LinuxAutostart.h"
-#include "platform/linux/LinuxIconService.h"
-#include "platform/linux/LinuxProfileFile.h"
-#include "platform/linux/LinuxScreen.h"
-#include "platform/linux/LinuxShell.h"
+#include "platform/linux/LinuxDesktop.h"
 #include "platform/linux/LinuxSingleInstance.h"
 #include "platform/linux/TerminationWatcher.h"
-#include "platform/qt/QtDialogs.h"
 #include "runner/Runner_Main.h"
 #include "runner/about.h"
 
@@ -57,22 +53,14 @@ void QueueStartCommand(TfrmToolbar& frmToolbar, const Services& services, StartC
 // The copy that runs: the bar, until Exit or a request to end.
 int RunBar(int argc, char* argv[], ISingleInstance& instance, StartCommand command)
 {
-    // A Wayland client cannot put its window at the screen's corner: run on
-    // XWayland unless the user chose a platform.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-
+    ChooseWindowingSystem();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dovrane"));
     QApplication::setQuitOnLastWindowClosed(false);
     UseProgramHintTiming(application);
 
-    LinuxProfileFile profile(LinuxProfileFile::DefaultFolder());
-    LinuxShell shell;
-    LinuxIconService icons(application.devicePixelRatio());
-    QtDialogs dialogs;
-    const std::unique_ptr<IScreen> screen = CreateScreen(application);
-    const Services services{profile, shell, icons, dialogs, *screen};
+    LinuxServices desktop(application);
+    const Services& services = desktop.services;
 
     LinuxAutostart autostart(LinuxAutostart::DefaultUserFolder(), LinuxAutostart::DefaultSystemFolders(),
                              QCoreApplication::applicationFilePath());

@@ -13,7 +13,6 @@
 #include "bar/components/SpeedButton.h"
 #include "bar/components/TrayIcon.h"
 
-#include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -78,6 +77,8 @@ TfrmToolbar::TfrmToolbar(const Services& services, BarCommands commands, QWidget
     setMouseTracking(true);
     setAcceptDrops(true);
     setFont(FormFont(QStringLiteral("MS Sans Serif"), 11));
+    // The window as designed; the panel is laid out in it. FormShow folds it
+    // to its corner before it is first mapped, so this place is never seen.
     setGeometry(394, 108, 405, 166);
 
     FormStorage1.isMainWindow = true;
@@ -106,8 +107,6 @@ TfrmToolbar::TfrmToolbar(const Services& services, BarCommands commands, QWidget
                     nullptr, {QStringLiteral("Dovrane"), howToFree, MessageIcon::Information, MessageButtons::Ok});
             });
         });
-    corner_ = services_.screen.BarCorner();
-    services_.screen.WatchMonitors(*this, [this] { FollowBarCorner(); });
     FormCreate();
 }
 
@@ -280,7 +279,8 @@ bool TfrmToolbar::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmToolbar::FormShow()
 {
-    // The taskbar entry was hidden before the window was first mapped.
+    // No taskbar entry to hide: the screen service left it out when it
+    // prepared the window, before the window was first mapped.
     CurrentBar = 1;
     // A settings file may hold fewer than three names: the designed ones fill in.
     for (qsizetype i = StrHolder4.size(); i < 3; ++i)
@@ -427,44 +427,6 @@ void TfrmToolbar::sbBar1Click(TSpeedButton* sender)
     DoExpand();
 }
 
-void TfrmToolbar::SetGeometryIfChanged(int width, int height)
-{
-    // Runs on every pointer movement: an unchanged geometry sends nothing to
-    // the window system.
-    if (geometry() == QRect(corner_, QSize(width, height)))
-        return;
-    // At a fractional scale Qt asks the window manager to size the window in
-    // steps of whole logical pixels counted from the base size; with the new
-    // size as the base, that size itself is one the manager keeps (else a
-    // 38-pixel bar at 1.5 would become 56 device pixels high instead of 57).
-    setBaseSize(width, height);
-    setGeometry(QRect(corner_, QSize(width, height)));
-}
-
-void TfrmToolbar::FollowBarCorner()
-{
-    // A monitor was added, removed or made primary, or a panel came or went:
-    // the bar moves to the new corner as it is, folded or open.
-    corner_ = services_.screen.BarCorner();
-    movedBackFrom_.reset();
-    SetGeometryIfChanged(width(), height());
-}
-
-void TfrmToolbar::moveEvent(QMoveEvent* event)
-{
-    QWidget::moveEvent(event);
-    // Some window managers place a new window themselves, whatever position it
-    // asks for (fluxbox on a screen of several monitors): the bar goes back to
-    // its corner. A manager that puts it at the same place again is not fought.
-    if (!isVisible() || pos() == corner_ || movedBackFrom_ == pos())
-        return;
-    movedBackFrom_ = pos();
-    QTimer::singleShot(0, this, [this] {
-        if (pos() != corner_)
-            setGeometry(QRect(corner_, size()));
-    });
-}
-
 void TfrmToolbar::resizeEvent(QResizeEvent* event)
 {
     pnlMain->setGeometry(rect());
@@ -476,7 +438,7 @@ void TfrmToolbar::DoShrink()
     focusIndex_ = -1;
     ShowFocusMark();
     Timer1.stop();
-    SetGeometryIfChanged(1, 1);
+    services_.screen.PlaceBar(*this, QSize(1, 1));
     RxClock1->setRunning(false);
 }
 
@@ -493,22 +455,9 @@ void TfrmToolbar::DoExpand()
     // taking the menu button off the screen: the bar stays at the corner and
     // what lies past the screen's edge is cut off.
     const int screenWidth = services_.screen.PrimaryScreenSize().width();
-    SetGeometryIfChanged(screenWidth > 0 ? std::min(width, screenWidth) : width, kBarHeight);
+    services_.screen.PlaceBar(*this, QSize(screenWidth > 0 ? std::min(width, screenWidth) : width, kBarHeight));
     RxClock1->setRunning(true);
-    BringToFront();
-}
-
-void TfrmToolbar::BringToFront()
-{
-    QWidget* window = QApplication::activeModalWidget();
-    if (!window)
-        window = this;
-    // Not before the window is on screen: mapping the folded bar at start-up
-    // must not take the focus from the application the user is in.
-    if (!window->testAttribute(Qt::WA_Mapped) || !window->isEnabled() || window->isActiveWindow())
-        return;
-    window->raise();
-    window->activateWindow();
+    services_.screen.BringToFront(*this);
 }
 
 void TfrmToolbar::pnlMainMouseMove()
@@ -523,14 +472,7 @@ void TfrmToolbar::DoOpenWithKeyboard()
 {
     pnlMainMouseMove();
     DoMoveFocus(0);
-    // The request comes from outside (a key bound by the desktop), not from
-    // the pointer: the bar takes the keyboard even when it was active already
-    // and only lost the focus within the program.
-    if (!QApplication::activeModalWidget()) {
-        raise();
-        activateWindow();
-        setFocus(Qt::ShortcutFocusReason);
-    }
+    services_.screen.GiveKeyboard(*this);
 }
 
 void TfrmToolbar::keyPressEvent(QKeyEvent* event)

@@ -138,7 +138,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -150,9 +149,6 @@ private:
     void CreateControls();
     void CreateMenu();
     void CreateTrayIcon();
-    void SetGeometryIfChanged(int width, int height);
-    void FollowBarCorner();
-    void BringToFront();
     void ReportIconError();
     void DoDragOver(QDragMoveEvent& event);
     void DoEndDragOver();
@@ -170,9 +166,7 @@ private:
     const Services& services_;
     const BarCommands commands_;
     bool shown_ = false;
-    QPoint corner_;                        // the top-left corner of the primary monitor's work area
-    std::optional<QPoint> movedBackFrom_;  // where the window manager last put the bar instead
-    QString iconError_;                    // the first icon error of a rebuild
+    QString iconError_;  // the first icon error of a rebuild
     bool savePending_ = false;
 
     enum class DragKind { None, Button, Items };

@@ -1,6 +1,7 @@
 #pragma once
 // Screen facts and window placement, as the settings file records them, and
-// the desktop hints the bar window needs.
+// the bar window's place on the desktop: its hints, its corner, its
+// activation.
 
 #include <QPoint>
 #include <QSize>
@@ -8,7 +9,6 @@
 
 #include <functional>
 
-class QObject;
 class QWidget;
 
 struct WindowPlacement {
@@ -26,8 +26,9 @@ public:
     virtual bool ApplicationMinimized() const = 0;
     virtual WindowPlacement GetPlacement(const QWidget& window) const = 0;
     virtual void SetPlacement(QWidget& window, const WindowPlacement& placement) = 0;
-    // Makes `window` a bar of the desktop: no taskbar or pager entry, kept at
-    // the place the program gives it. Called before the window is first shown.
+    // Makes `window` a bar of the desktop: no taskbar or pager entry, above
+    // other windows, and from now on kept at its corner (PlaceBar). Called
+    // before the window is first shown.
     virtual void PrepareBarWindow(QWidget& window) = 0;
     // Calls `touched` whenever the pointer is at the top-left corner while a
     // window of the desktop's own lies over the bar there and takes the
@@ -36,12 +37,20 @@ public:
     // once for the user, ever, with the text that tells how to free it.
     virtual void WatchCorner(QWidget& bar, std::function<void()> touched,
                              std::function<void(const QString& howToFree)> cornerShared) = 0;
-    // The bar's place: the top-left corner of the primary monitor's work
-    // area, which need not be the screen's origin (another monitor may lie
-    // left of it, no monitor may hold the origin, a panel may cover it).
-    virtual QPoint BarCorner() const = 0;
-    // Calls `changed` after monitors were added, removed, moved or resized,
-    // another one became primary or a panel changed the work area, for as
-    // long as `context` lives.
-    virtual void WatchMonitors(QObject& context, std::function<void()> changed) = 0;
+    // Puts the bar window at its place, the top-left corner of the primary
+    // monitor's work area, at `size`, and keeps it there: it goes back when a
+    // window manager places it elsewhere, and follows the corner when monitors
+    // or panels change, folded or open. The corner need not be the screen's
+    // origin (another monitor may lie left of it, no monitor may hold the
+    // origin, a panel may cover it). A place and size the bar has already
+    // cost nothing: this runs on every pointer movement over the bar.
+    virtual void PlaceBar(QWidget& bar, QSize size) = 0;
+    // Brings the program to the front: its open modal dialog, else `bar`,
+    // becomes the active window, provided it is on the screen, enabled and
+    // not active already.
+    virtual void BringToFront(QWidget& bar) = 0;
+    // Makes `bar` the active window with the keyboard focus, also when the
+    // program is active already (a key bound by the desktop asked for it);
+    // nothing while a modal dialog of the program is open.
+    virtual void GiveKeyboard(QWidget& bar) = 0;
 };

@@ -7,6 +7,11 @@
 
 #include <cmath>
 
+QtScreen::QtScreen(QGuiApplication& application) : application_(application), placement_([this] { return BarCorner(); })
+{
+    WatchMonitors();
+}
+
 QSize QtScreen::PrimaryScreenSize() const
 {
     const QScreen* screen = application_.primaryScreen();
@@ -61,28 +66,43 @@ QPoint QtScreen::BarCorner() const
     return screen ? screen->availableGeometry().topLeft() : QPoint();
 }
 
-void QtScreen::WatchMonitors(QObject& context, std::function<void()> changed)
+void QtScreen::WatchMonitors()
 {
     // Queued: Qt has settled every screen of a change (a new primary among
     // them) by the time the program looks again.
-    const auto notify = [changed] { changed(); };
-    const auto watch = [&context, notify](QScreen* screen) {
-        QObject::connect(screen, &QScreen::geometryChanged, &context, notify, Qt::QueuedConnection);
-        QObject::connect(screen, &QScreen::availableGeometryChanged, &context, notify, Qt::QueuedConnection);
+    const auto notify = [this] { placement_.FollowCorner(); };
+    const auto watch = [this, notify](QScreen* screen) {
+        QObject::connect(screen, &QScreen::geometryChanged, &placement_, notify, Qt::QueuedConnection);
+        QObject::connect(screen, &QScreen::availableGeometryChanged, &placement_, notify, Qt::QueuedConnection);
     };
     for (QScreen* screen : application_.screens())
         watch(screen);
-    QObject::connect(&application_, &QGuiApplication::screenAdded, &context, [watch, notify](QScreen* screen) {
+    QObject::connect(&application_, &QGuiApplication::screenAdded, &placement_, [watch, notify](QScreen* screen) {
         watch(screen);
         notify();
     });
-    QObject::connect(&application_, &QGuiApplication::screenRemoved, &context, notify, Qt::QueuedConnection);
-    QObject::connect(&application_, &QGuiApplication::primaryScreenChanged, &context, notify, Qt::QueuedConnection);
+    QObject::connect(&application_, &QGuiApplication::screenRemoved, &placement_, notify, Qt::QueuedConnection);
+    QObject::connect(&application_, &QGuiApplication::primaryScreenChanged, &placement_, notify, Qt::QueuedConnection);
 }
 
 void QtScreen::PrepareBarWindow(QWidget&)
 {
     // No desktop hints here: the window manager treats the bar as any window.
+}
+
+void QtScreen::PlaceBar(QWidget& bar, QSize size)
+{
+    placement_.Place(bar, size);
+}
+
+void QtScreen::BringToFront(QWidget& bar)
+{
+    BringProgramToFront(bar);
+}
+
+void QtScreen::GiveKeyboard(QWidget& bar)
+{
+    GiveBarTheKeyboard(bar);
 }
 
 void QtScreen::WatchCorner(QWidget&, std::function<void()>, std::function<void(const QString&)>)

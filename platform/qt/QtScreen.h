@@ -4,12 +4,13 @@
 // screen as it is, and the X11 screen adds them.
 
 #include "platform/Screen.h"
+#include "platform/qt/BarPlacement.h"
 
 class QGuiApplication;
 
 class QtScreen : public IScreen {
 public:
-    explicit QtScreen(QGuiApplication& application) : application_(application) {}
+    explicit QtScreen(QGuiApplication& application);
 
     QSize PrimaryScreenSize() const override;
     int LogicalDpi() const override;
@@ -19,9 +20,19 @@ public:
     void PrepareBarWindow(QWidget& window) override;
     void WatchCorner(QWidget& bar, std::function<void()> touched,
                      std::function<void(const QString& howToFree)> cornerShared) override;
-    QPoint BarCorner() const override;
-    void WatchMonitors(QObject& context, std::function<void()> changed) override;
+    void PlaceBar(QWidget& bar, QSize size) override;
+    void BringToFront(QWidget& bar) override;
+    void GiveKeyboard(QWidget& bar) override;
 
 protected:
+    // The bar's corner: the top-left corner of the primary monitor's work area.
+    virtual QPoint BarCorner() const;
     QGuiApplication& application_;
+
+private:
+    // The bar follows its corner after monitors were added, removed, moved or
+    // resized, another one became primary or a panel changed the work area.
+    void WatchMonitors();
+
+    BarPlacement placement_;
 };

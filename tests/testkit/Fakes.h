@@ -9,6 +9,7 @@
 #include "platform/Screen.h"
 #include "platform/Services.h"
 #include "platform/Shell.h"
+#include "platform/qt/BarPlacement.h"
 
 #include <QHash>
 #include <QList>
@@ -87,6 +88,8 @@ public:
     QStringList MessageTexts() const;
 };
 
+// Screen facts as the test sets them. The bar window is placed, kept at
+// `corner` and activated as the program's own screen does it.
 class FakeScreen : public IScreen {
 public:
     QSize size{1024, 768};
@@ -94,6 +97,7 @@ public:
     bool minimized = false;
     QList<QWidget*> preparedBars;
     QList<WindowPlacement> applied;
+    QPoint corner;
 
     QSize PrimaryScreenSize() const override { return size; }
     int LogicalDpi() const override { return dpi; }
@@ -106,13 +110,18 @@ public:
         cornerTouched = std::move(touched);
         cornerShared = std::move(shared);
     }
+    void PlaceBar(QWidget& bar, QSize barSize) override { barPlacement.Place(bar, barSize); }
+    void BringToFront(QWidget& bar) override { BringProgramToFront(bar); }
+    void GiveKeyboard(QWidget& bar) override { GiveBarTheKeyboard(bar); }
+
     // What the bar asked to hear of the covered corner and of the desktop's own corner action.
     std::function<void()> cornerTouched;
     std::function<void(const QString&)> cornerShared;
-    QPoint corner;
-    std::function<void()> monitorsChanged;  // what the watcher of the monitors asked to be called
-    QPoint BarCorner() const override { return corner; }
-    void WatchMonitors(QObject&, std::function<void()> changed) override { monitorsChanged = std::move(changed); }
+    // Tells the screen that monitors changed: the bar follows `corner`.
+    std::function<void()> monitorsChanged = [this] { barPlacement.FollowCorner(); };
+
+private:
+    BarPlacement barPlacement{[this] { return corner; }};
 };
 
 // All fakes together, with the Services bundle that windows take.

@@ -1,4 +1,4 @@
-#include "platform/linux/LinuxScreen.h"
+#include "platform/x11/X11Screen.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -15,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -92,7 +92,7 @@ xcb_window_t TopLevelOf(xcb_connection_t* connection, xcb_window_t window)
 
 }  // namespace
 
-LinuxScreen::LinuxScreen(QGuiApplication& application, _XDisplay* display, xcb_connection_t* connection)
+X11Screen::X11Screen(QGuiApplication& application, _XDisplay* display, xcb_connection_t* connection)
     : QtScreen(application),
       display_(display),
       connection_(connection),
@@ -100,12 +100,12 @@ LinuxScreen::LinuxScreen(QGuiApplication& application, _XDisplay* display, xcb_c
 {
 }
 
-LinuxScreen::~LinuxScreen()
+X11Screen::~X11Screen()
 {
     application_.removeNativeEventFilter(this);
 }
 
-void LinuxScreen::PrepareBarWindow(QWidget& window)
+void X11Screen::PrepareBarWindow(QWidget& window)
 {
     // Where the window manager would not keep the bar at its pixel, the bar
     // is left out of its management.
@@ -115,7 +115,7 @@ void LinuxScreen::PrepareBarWindow(QWidget& window)
     SetBarStates(window);
 }
 
-void LinuxScreen::SetBarStates(QWidget& window)
+void X11Screen::SetBarStates(QWidget& window)
 {
     const Window id = static_cast<Window>(window.winId());  // creates the X window, still unmapped
     // Qt keeps states that are already on an unmapped window when it maps it.
@@ -127,7 +127,7 @@ void LinuxScreen::SetBarStates(QWidget& window)
     XFlush(display_);
 }
 
-void LinuxScreen::FollowWindowManager()
+void X11Screen::FollowWindowManager()
 {
     // Another window manager took over the desktop (or the last one ended):
     // the bar is left out of management, or given back to it, as the new one
@@ -150,8 +150,8 @@ void LinuxScreen::FollowWindowManager()
         Qt::QueuedConnection);
 }
 
-void LinuxScreen::WatchCorner(QWidget& bar, std::function<void()> touched,
-                              std::function<void(const QString&)> cornerShared)
+void X11Screen::WatchCorner(QWidget& bar, std::function<void()> touched,
+                            std::function<void(const QString&)> cornerShared)
 {
     cornerShared_ = std::move(cornerShared);
     barWidget_ = &bar;
@@ -168,7 +168,7 @@ void LinuxScreen::WatchCorner(QWidget& bar, std::function<void()> touched,
     cornerKeptUnseen_ = OnXwayland(application_) && WindowManagerName(connection_, root_) == "KWin";
 }
 
-void LinuxScreen::FindCornerCatchers()
+void X11Screen::FindCornerCatchers()
 {
     const auto tree = Owned(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr));
     if (!tree)
@@ -212,7 +212,7 @@ void LinuxScreen::FindCornerCatchers()
         TellOnceHowToFreeTheCorner();
 }
 
-void LinuxScreen::TellOnceHowToFreeTheCorner()
+void X11Screen::TellOnceHowToFreeTheCorner()
 {
     if (sharingChecked_)
         return;
@@ -257,7 +257,7 @@ QString StateFolder()
     return QDir::homePath() + QStringLiteral("/.local/state/dovrane");
 }
 
-bool LinuxScreen::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+bool X11Screen::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
     if (eventType != "xcb_generic_event_t")
         return false;
@@ -302,12 +302,4 @@ bool LinuxScreen::nativeEventFilter(const QByteArray& eventType, void* message, 
     default: break;
     }
     return false;
-}
-
-std::unique_ptr<IScreen> CreateScreen(QGuiApplication& application)
-{
-    auto* x11 = application.nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 && x11->display() && x11->connection())
-        return std::make_unique<LinuxScreen>(application, x11->display(), x11->connection());
-    return std::make_unique<QtScreen>(application);
 }

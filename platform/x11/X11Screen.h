@@ -11,16 +11,15 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <vector>
 
 struct _XDisplay;
 struct xcb_connection_t;
 
-class LinuxScreen : public QtScreen, private QAbstractNativeEventFilter {
+class X11Screen : public QtScreen, private QAbstractNativeEventFilter {
 public:
-    LinuxScreen(QGuiApplication& application, _XDisplay* display, xcb_connection_t* connection);
-    ~LinuxScreen() override;
+    X11Screen(QGuiApplication& application, _XDisplay* display, xcb_connection_t* connection);
+    ~X11Screen() override;
 
     void PrepareBarWindow(QWidget& window) override;
     void WatchCorner(QWidget& bar, std::function<void()> touched,
@@ -55,7 +54,3 @@ bool FirstTimeFor(const QString& markerFile);
 // $XDG_STATE_HOME/dovrane, or ~/.local/state/dovrane when that is unset,
 // empty or relative.
 QString StateFolder();
-
-// The screen service for the application's windowing system: the X11 screen
-// on X11, Qt's screen without desktop hints on any other.
-std::unique_ptr<IScreen> CreateScreen(QGuiApplication& application);
