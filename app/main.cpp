@@ -16,7 +16,6 @@
 #include "runner/Runner_Main.h"
 #include "runner/about.h"
 
-#include <QAction>
 #include <QApplication>
 
 #include <cstdio>
@@ -37,14 +36,13 @@ void QueueStartCommand(TfrmToolbar& frmToolbar, const Services& services, StartC
     QMetaObject::invokeMethod(
         &frmToolbar,
         [&frmToolbar, &services, command] {
+            const auto run = [&services](auto handler) { RunHandler(services.dialogs, handler); };
             switch (command) {
             case StartCommand::None: break;
-            case StartCommand::Open:
-                RunHandler(services.dialogs, [&frmToolbar] { frmToolbar.DoOpenWithKeyboard(); });
-                break;
-            case StartCommand::Run: frmToolbar.miRun->trigger(); break;
-            case StartCommand::Customize: frmToolbar.miCustomize->trigger(); break;
-            case StartCommand::Quit: frmToolbar.miExit->trigger(); break;
+            case StartCommand::Open: run([&frmToolbar] { frmToolbar.DoOpenWithKeyboard(); }); break;
+            case StartCommand::Run: run([&frmToolbar] { frmToolbar.miRunClick(); }); break;
+            case StartCommand::Customize: run([&frmToolbar] { frmToolbar.miCustomizeClick(); }); break;
+            case StartCommand::Quit: run([&frmToolbar] { frmToolbar.miExitClick(); }); break;
             }
         },
         Qt::QueuedConnection);

@@ -1,46 +1,32 @@
 #include "bar/Main.h"
 
+#include "bar/BarLayout.h"
 #include "bar/Clock.h"
 #include "bar/DroppedItems.h"
+#include "bar/I2BConvert.h"
 #include "bar/components/BuiltInPictures.h"
 #include "bar/components/ErrorDisplay.h"
 #include "bar/components/FormLook.h"
-#include "bar/I2BConvert.h"
 #include "bar/components/IconExtraction.h"
+#include "bar/components/SpeedButton.h"
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"
 #include "platform/Services.h"
-#include "bar/components/SpeedButton.h"
-#include "bar/components/TrayIcon.h"
 
 #include <QDrag>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QWindow>
 
 #include <algorithm>
 
 namespace {
 
-constexpr int kTimerPeriodMs = 1000;
-constexpr int kBarHeight = 38;
-constexpr int kButtonPitch = 36;  // 34 pixels of button and a 2-pixel gap
-constexpr int kFirstButtonLeft = 45;
-constexpr int kFixedWidth = 116;  // the bar's width without program buttons
 constexpr int kTooltipMs = 2500;
-constexpr int kDropMarkWidth = 2;
-
-// A drag of a program button: "<process id> <bar> <index>", so that only this
-// bar, showing the same bar, takes it.
-const QString kButtonDragType = QStringLiteral("application/x-dovrane-button");
-
-const QStringList kDesignedBarNames{QStringLiteral("Bar 1"), QStringLiteral("Bar 2"), QStringLiteral("Bar 3")};
 
 }  // namespace
 
@@ -67,10 +53,15 @@ void TPanel::enterEvent(QEnterEvent* event)
 
 TfrmToolbar::TfrmToolbar(const Services& services, BarCommands commands, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      services_(services),
+      commands_(std::move(commands)),
+      pnlMain(new TPanel(this)),
       Launcher1(services.shell),
       FormStorage1(services, *this, QStringLiteral("Buttons")),
-      services_(services),
-      commands_(std::move(commands))
+      saves_(*this, [this] { FormStorage1.SaveLists(); }),
+      strip_(*pnlMain, services.dialogs, StripHandlers()),
+      menu_(*this, services.dialogs, MenuHandlers()),
+      drops_(*pnlMain)
 {
     setWindowTitle(QStringLiteral("Dovrane"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -82,23 +73,26 @@ TfrmToolbar::TfrmToolbar(const Services& services, BarCommands commands, QWidget
     setGeometry(394, 108, 405, 166);
 
     FormStorage1.isMainWindow = true;
-    FormStorage1.storedProps = {{QStringLiteral("StrHolder1_Strings"), &StrHolder1},
-                                {QStringLiteral("StrHolder2_Strings"), &StrHolder2},
-                                {QStringLiteral("StrHolder3_Strings"), &StrHolder3},
-                                {QStringLiteral("StrHolder4_Strings"), &StrHolder4}};
+    FormStorage1.storedProps = {{QStringLiteral("StrHolder1_Strings"), &bars_.StrHolder1},
+                                {QStringLiteral("StrHolder2_Strings"), &bars_.StrHolder2},
+                                {QStringLiteral("StrHolder3_Strings"), &bars_.StrHolder3},
+                                {QStringLiteral("StrHolder4_Strings"), &bars_.StrHolder4}};
 
-    CreateMenu();
     CreateControls();
-    CreateTrayIcon();
 
-    glyphTimer_.setInterval(0);
-    ConnectGuarded(&glyphTimer_, &QTimer::timeout, this, services_.dialogs, [this] { MakeNextPendingGlyph(); });
-
-    Timer1.setInterval(kTimerPeriodMs);
-    ConnectGuarded(&Timer1, &QTimer::timeout, this, services_.dialogs, [this] { Timer1Timer(); });
-    Timer1.start();
+    ConnectGuarded(&fold_.Timer1(), &QTimer::timeout, this, services_.dialogs, [this] { Timer1Timer(); });
+    fold_.Timer1().start();
 
     services_.screen.PrepareBarWindow(*this);
+    WatchCorner();
+    FormCreate();
+}
+
+void TfrmToolbar::WatchCorner()
+{
+    // The pointer at a corner that a window of the desktop's own covers opens
+    // the bar as under the pointer; the desktop's own action on that corner
+    // is explained to the user once.
     services_.screen.WatchCorner(
         *this, [this] { Guarded([this] { pnlMainMouseMove(); }); },
         [this](const QString& howToFree) {
@@ -107,15 +101,32 @@ TfrmToolbar::TfrmToolbar(const Services& services, BarCommands commands, QWidget
                     nullptr, {QStringLiteral("Dovrane"), howToFree, MessageIcon::Information, MessageButtons::Ok});
             });
         });
-    FormCreate();
 }
 
 TfrmToolbar::~TfrmToolbar()
 {
     hide();
     FormStorage1.Destroyed();
-    delete RxTrayIcon1;  // leaves the notification area now
-    RxTrayIcon1 = nullptr;
+    menu_.RemoveTrayIcon();  // after the save, as the program ends
+}
+
+ButtonStrip::Handlers TfrmToolbar::StripHandlers()
+{
+    return {.clicked = [this](TSpeedButton* button) { RunButtonApp(button); },
+            .pointerMoved = [this] { pnlMainMouseMove(); },
+            .dragStarted = [this](TSpeedButton* button) { DoDragButton(button); },
+            .makeGlyph = [this](TSpeedButton& button) { MakeGlyph(button); }};
+}
+
+BarMenu::Handlers TfrmToolbar::MenuHandlers()
+{
+    return {.customize = [this] { miCustomizeClick(); },
+            .setBarNames = [this] { miSetBarNamesClick(); },
+            .run = [this] { miRunClick(); },
+            .startAtLogin = [this] { miStartAtLoginClick(); },
+            .about = [this] { miAboutClick(); },
+            .exit = [this] { miExitClick(); },
+            .startsAtLogin = [this] { return commands_.startsAtLogin(); }};
 }
 
 template <class Handler>
@@ -126,7 +137,7 @@ void TfrmToolbar::Guarded(Handler&& handler)
 
 void TfrmToolbar::CreateControls()
 {
-    pnlMain = new TPanel(this);
+    pnlMain->setObjectName(QStringLiteral("pnlMain"));
     pnlMain->setFrameStyle(QFrame::Panel | QFrame::Raised);
     pnlMain->setLineWidth(1);
     pnlMain->setAutoFillBackground(true);
@@ -142,76 +153,46 @@ void TfrmToolbar::CreateControls()
     sbMenu->setToolTip(QStringLiteral("Customize"));
     sbMenu->setToolTipDuration(kTooltipMs);
     sbMenu->setGlyphDrawing(ToolsGlyph);
-    sbMenu->setDropDownMenu(pmnuCustomize);
+    sbMenu->setDropDownMenu(menu_.Menu());
     ConnectGuarded(sbMenu, &TSpeedButton::mouseMoved, this, services_.dialogs, [this] { pnlMainMouseMove(); });
 
+    CreateSelectors();
+    CreateClockAndPlaceholder();
+}
+
+void TfrmToolbar::CreateSelectors()
+{
     const int selectorLeft[3] = {3, 16, 29};
     TSpeedButton** selectors[3] = {&sbBar1, &sbBar2, &sbBar3};
     for (int i = 0; i < 3; ++i) {
-        TSpeedButton* selector = new TSpeedButton(pnlMain);
+        auto* selector = new TSpeedButton(pnlMain);
         selector->setObjectName(QStringLiteral("sbBar%1").arg(i + 1));
         selector->Tag = -(i + 1);
         selector->setGeometry(selectorLeft[i], 28, 12, 9);
         selector->setGroupIndex(1);
-        selector->setToolTip(kDesignedBarNames[i]);
+        selector->setToolTip(Bars::DesignedNames().at(i));
         selector->setToolTipDuration(kTooltipMs);
         ConnectGuarded(selector, &TSpeedButton::clicked, this, services_.dialogs,
                        [this, selector] { sbBar1Click(selector); });
         *selectors[i] = selector;
     }
     sbBar1->setChecked(true);
+}
 
+void TfrmToolbar::CreateClockAndPlaceholder()
+{
     RxClock1 = new TRxClock(pnlMain);
     RxClock1->setObjectName(QStringLiteral("RxClock1"));
-    RxClock1->setGeometry(kFixedWidth - 66, 2, 64, 32);
+    RxClock1->setGeometry(BarLayout::kFixedWidth - BarLayout::kClockFromRight, 2, 64, 32);
     ConnectGuarded(RxClock1, &TRxClock::mouseMoved, this, services_.dialogs, [this] { pnlMainMouseMove(); });
 
-    dropMark_ = new QFrame(pnlMain);
-    dropMark_->setObjectName(QStringLiteral("dropMark"));
-    dropMark_->setAutoFillBackground(true);
-    dropMark_->setBackgroundRole(QPalette::Highlight);
-    dropMark_->hide();
-
     // The placeholder for program buttons; the first rebuild removes it.
-    TSpeedButton* sbTest = new TSpeedButton(pnlMain);
+    auto* sbTest = new TSpeedButton(pnlMain);
     sbTest->setObjectName(QStringLiteral("sbTest"));
     sbTest->Tag = 0;
-    sbTest->setGeometry(kFirstButtonLeft, 2, 34, 34);
+    sbTest->setGeometry(BarLayout::kFirstButtonLeft, 2, BarLayout::kButtonSize, BarLayout::kButtonSize);
     sbTest->setFlat(true);
     ConnectGuarded(sbTest, &TSpeedButton::clicked, this, services_.dialogs, [this, sbTest] { RunButtonApp(sbTest); });
-}
-
-void TfrmToolbar::CreateMenu()
-{
-    pmnuCustomize = new QMenu(this);
-    pmnuCustomize->setObjectName(QStringLiteral("pmnuCustomize"));
-    auto add = [this](const QString& caption, const char* name, void (TfrmToolbar::*handler)()) {
-        QAction* action = pmnuCustomize->addAction(caption);
-        action->setObjectName(QString::fromLatin1(name));
-        ConnectGuarded(action, &QAction::triggered, this, services_.dialogs, [this, handler] { (this->*handler)(); });
-        return action;
-    };
-    miCustomize = add(QStringLiteral("&Customize..."), "miCustomize", &TfrmToolbar::miCustomizeClick);
-    miSetBarNames = add(QStringLiteral("&Set Bar Names..."), "miSetBarNames", &TfrmToolbar::miSetBarNamesClick);
-    miRun = add(QStringLiteral("&Run..."), "miRun", &TfrmToolbar::miRunClick);
-    miStartAtLogin = add(QStringLiteral("Start at &Login"), "miStartAtLogin", &TfrmToolbar::miStartAtLoginClick);
-    miStartAtLogin->setCheckable(true);
-    // The check mark shows the autostart files as they are when the menu
-    // opens, also after a change made by hand.
-    ConnectGuarded(pmnuCustomize, &QMenu::aboutToShow, this, services_.dialogs,
-                   [this] { miStartAtLogin->setChecked(commands_.startsAtLogin()); });
-    pmnuCustomize->addSeparator()->setObjectName(QStringLiteral("miDiv2"));
-    miAbout = add(QStringLiteral("&About..."), "miAbout", &TfrmToolbar::miAboutClick);
-    pmnuCustomize->addSeparator()->setObjectName(QStringLiteral("miDiv1"));
-    miExit = add(QStringLiteral("E&xit"), "miExit", &TfrmToolbar::miExitClick);
-}
-
-void TfrmToolbar::CreateTrayIcon()
-{
-    RxTrayIcon1 = new TRxTrayIcon(ProgramIcon());
-    RxTrayIcon1->setToolTip(QStringLiteral("Dovrane"));
-    RxTrayIcon1->SetPopupMenu(pmnuCustomize);
-    RxTrayIcon1->ShowInTray();
 }
 
 void TfrmToolbar::WatchApplication(QGuiApplication& application)
@@ -226,20 +207,6 @@ void TfrmToolbar::WatchApplication(QGuiApplication& application)
         Qt::QueuedConnection);
 }
 
-const QStringList& TfrmToolbar::CurrentList() const
-{
-    switch (CurrentBar) {
-    case 2: return StrHolder2;
-    case 3: return StrHolder3;
-    default: return StrHolder1;
-    }
-}
-
-QStringList& TfrmToolbar::CurrentList()
-{
-    return const_cast<QStringList&>(std::as_const(*this).CurrentList());
-}
-
 void TfrmToolbar::DoParseString(int index, DefinitionFields& fields) const
 {
     fields = SplitDefinition(CurrentList().at(index));
@@ -247,8 +214,7 @@ void TfrmToolbar::DoParseString(int index, DefinitionFields& fields) const
 
 void TfrmToolbar::FormCreate()
 {
-    ButtonCount = 0;
-    MouseSeen = false;
+    // ButtonCount and MouseSeen start at 0 and false with their parts.
     QCoreApplication::processEvents();
 }
 
@@ -260,34 +226,21 @@ void TfrmToolbar::showEvent(QShowEvent* event)
     shown_ = true;
     FormStorage1.Restore();
     // Glyphs wait until the window system shows the folded bar.
-    deferGlyphs_ = true;
+    strip_.DeferGlyphs(true);
     RunHandler(services_.dialogs, [this] { FormShow(); });
-    deferGlyphs_ = false;
-    if (!pendingGlyphs_.isEmpty())
-        windowHandle()->installEventFilter(this);
-}
-
-bool TfrmToolbar::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
-        windowHandle()->removeEventFilter(this);
-        if (!pendingGlyphs_.isEmpty())
-            glyphTimer_.start();
-    }
-    return QWidget::eventFilter(watched, event);
+    strip_.DeferGlyphs(false);
+    strip_.MakeGlyphsOnceExposed(*windowHandle());
 }
 
 void TfrmToolbar::FormShow()
 {
     // No taskbar entry to hide: the screen service left it out when it
     // prepared the window, before the window was first mapped.
-    CurrentBar = 1;
-    // A settings file may hold fewer than three names: the designed ones fill in.
-    for (qsizetype i = StrHolder4.size(); i < 3; ++i)
-        StrHolder4.append(kDesignedBarNames[i]);
-    sbBar1->setToolTip(StrHolder4.at(0));
-    sbBar2->setToolTip(StrHolder4.at(1));
-    sbBar3->setToolTip(StrHolder4.at(2));
+    bars_.CurrentBar = 1;
+    bars_.CompleteNames();
+    sbBar1->setToolTip(bars_.StrHolder4.at(0));
+    sbBar2->setToolTip(bars_.StrHolder4.at(1));
+    sbBar3->setToolTip(bars_.StrHolder4.at(2));
     sbMenu->resize(40, sbMenu->height());
     RxClock1->resize(64, 34);
     DoRefreshButtons();
@@ -296,111 +249,25 @@ void TfrmToolbar::FormShow()
 
 void TfrmToolbar::DoRefreshButtons()
 {
-    ButtonCount = 0;
-    {
-        // Each button shown on a visible panel under the pointer makes Qt ask
-        // the X server where the pointer is (a round trip): there the panel is
-        // hidden while the buttons change and shown once after, which asks once.
-        const bool hidePanel = pnlMain->isVisible() && underMouse();
-        if (hidePanel)
-            pnlMain->hide();
-        const auto showPanel = qScopeGuard([this, hidePanel] {
-            if (hidePanel)
-                pnlMain->show();
-        });
-        const QList<TSpeedButton*> buttons = pnlMain->findChildren<TSpeedButton*>(Qt::FindDirectChildrenOnly);
-        for (auto it = buttons.crbegin(); it != buttons.crend(); ++it) {
-            if ((*it)->Tag >= 0)
-                delete *it;
-        }
-        iconError_.clear();
-        pendingGlyphs_.clear();
-        glyphTimer_.stop();
-        const int count = static_cast<int>(CurrentList().size());
-        for (int i = 0; i < count; ++i)
-            DoCreateButton(i);
-    }
-    if (focusIndex_ >= ButtonCount)
-        focusIndex_ = ButtonCount - 1;
-    ShowFocusMark();
+    strip_.Rebuild(static_cast<int>(CurrentList().size()), [this](int index) { DoCreateButton(index); });
+    mark_.KeepWithin(ButtonCount());
+    strip_.ShowFocusMark(mark_.Index());
     DoExpand();
-    if (pendingGlyphs_.isEmpty())
-        ReportIconError();
+    strip_.Finish();
 }
 
 void TfrmToolbar::DoCreateButton(int index)
 {
-    TSpeedButton* button = new TSpeedButton(pnlMain);
-    button->resize(34, 34);
-    button->move(kFirstButtonLeft + kButtonPitch * ButtonCount, 2);
-    button->setFlat(true);
-    button->Tag = index;
-
     DefinitionFields fields;
     DoParseString(index, fields);
-    if (deferGlyphs_)
-        pendingGlyphs_.append(button);
-    else
-        MakeGlyph(*button);
-
-    button->setToolTip(fields[Title]);
-    button->setToolTipDuration(kTooltipMs);
-    ConnectGuarded(button, &TSpeedButton::clicked, this, services_.dialogs, [this, button] { RunButtonApp(button); });
-    ConnectGuarded(button, &TSpeedButton::mouseMoved, this, services_.dialogs, [this] { pnlMainMouseMove(); });
-    button->setDragEnabled(true);
-    ConnectGuarded(button, &TSpeedButton::dragStarted, this, services_.dialogs,
-                   [this, button] { DoDragButton(button); });
-    button->show();
-    ++ButtonCount;
+    strip_.Add(index, fields[Title]);
 }
 
 void TfrmToolbar::MakeGlyph(TSpeedButton& button)
 {
     DefinitionFields fields;
     DoParseString(button.Tag, fields);
-    const QString source = IconSourceOf(fields[IconFile], fields[CommandLine]);
-    try {
-        DoButtonGraphic(button, source, IconNumberOf(fields[IconNum]));
-    } catch (const EDovraneError& error) {
-        // This button shows no picture; the rest of the bar is still built
-        // and the first such error is shown once the bar is complete.
-        if (iconError_.isNull())
-            iconError_ = error.Message();
-    } catch (const std::exception& error) {
-        // The same for any other failure of one picture (out of memory).
-        if (iconError_.isNull())
-            iconError_ = QString::fromUtf8(error.what());
-    }
-}
-
-void TfrmToolbar::MakeNextPendingGlyph()
-{
-    while (!pendingGlyphs_.isEmpty()) {
-        const QPointer<TSpeedButton> button = pendingGlyphs_.takeFirst();
-        if (button) {
-            MakeGlyph(*button);
-            break;
-        }
-    }
-    if (pendingGlyphs_.isEmpty()) {
-        glyphTimer_.stop();
-        ReportIconError();
-    }
-}
-
-void TfrmToolbar::MakePendingGlyphs()
-{
-    while (!pendingGlyphs_.isEmpty())
-        MakeNextPendingGlyph();
-}
-
-void TfrmToolbar::ReportIconError()
-{
-    if (iconError_.isNull())
-        return;
-    // Shown from the event loop, so that a rebuild during start-up completes first.
-    QTimer::singleShot(0, this, [this, message = iconError_] { ShowApplicationError(services_.dialogs, message); });
-    iconError_.clear();
+    DoButtonGraphic(button, IconSourceOf(fields[IconFile], fields[CommandLine]), IconNumberOf(fields[IconNum]));
 }
 
 void TfrmToolbar::DoButtonGraphic(TSpeedButton& button, const QString& iconSource, int iconNumber)
@@ -418,9 +285,9 @@ void TfrmToolbar::DoButtonGraphic(TSpeedButton& button, const QString& iconSourc
 void TfrmToolbar::sbBar1Click(TSpeedButton* sender)
 {
     switch (sender->Tag) {
-    case -1: CurrentBar = 1; break;
-    case -2: CurrentBar = 2; break;
-    case -3: CurrentBar = 3; break;
+    case -1: bars_.CurrentBar = 1; break;
+    case -2: bars_.CurrentBar = 2; break;
+    case -3: bars_.CurrentBar = 3; break;
     default: break;
     }
     DoRefreshButtons();
@@ -435,9 +302,9 @@ void TfrmToolbar::resizeEvent(QResizeEvent* event)
 
 void TfrmToolbar::DoShrink()
 {
-    focusIndex_ = -1;
-    ShowFocusMark();
-    Timer1.stop();
+    mark_.Clear();
+    strip_.ShowFocusMark(mark_.Index());
+    fold_.Stop();
     services_.screen.PlaceBar(*this, QSize(1, 1));
     RxClock1->setRunning(false);
 }
@@ -446,25 +313,24 @@ void TfrmToolbar::DoExpand()
 {
     // The bar opens complete even when the pointer comes before every glyph
     // of the start-up is made.
-    if (!pendingGlyphs_.isEmpty() && testAttribute(Qt::WA_Mapped))
-        MakePendingGlyphs();
-    const int width = kButtonPitch * ButtonCount + kFixedWidth;
-    if (RxClock1->x() != width - 66)
-        RxClock1->move(width - 66, RxClock1->y());
+    if (testAttribute(Qt::WA_Mapped))
+        strip_.MakePendingGlyphs();
+    const int width = BarLayout::kButtonPitch * ButtonCount() + BarLayout::kFixedWidth;
+    const int clockLeft = width - BarLayout::kClockFromRight;
+    if (RxClock1->x() != clockLeft)
+        RxClock1->move(clockLeft, RxClock1->y());
     // A window wider than the screen is moved left by the window manager,
     // taking the menu button off the screen: the bar stays at the corner and
     // what lies past the screen's edge is cut off.
     const int screenWidth = services_.screen.PrimaryScreenSize().width();
-    services_.screen.PlaceBar(*this, QSize(screenWidth > 0 ? std::min(width, screenWidth) : width, kBarHeight));
+    services_.screen.PlaceBar(*this, QSize(screenWidth > 0 ? std::min(width, screenWidth) : width, BarLayout::kHeight));
     RxClock1->setRunning(true);
     services_.screen.BringToFront(*this);
 }
 
 void TfrmToolbar::pnlMainMouseMove()
 {
-    MouseSeen = true;
-    if (!Timer1.isActive())
-        Timer1.start();  // a running timer keeps its period
+    fold_.Moved();
     DoExpand();
 }
 
@@ -485,55 +351,38 @@ void TfrmToolbar::keyPressEvent(QKeyEvent* event)
 
 bool TfrmToolbar::DoKey(const QKeyEvent& event)
 {
-    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
-    if (event.key() == Qt::Key_Down && modifiers == Qt::AltModifier) {
-        sbMenu->ShowDropDownMenu();
-        return true;
+    const BarKey key = BarKeyFor(event.key(), event.modifiers());
+    const int marked = mark_.Index();
+    switch (key) {
+    case BarKey::None: return false;
+    case BarKey::OpenMenu: sbMenu->ShowDropDownMenu(); break;
+    case BarKey::Fold: DoShrink(); break;
+    case BarKey::StartMarked:
+        if (marked >= 0 && marked < ButtonCount())
+            RunButtonApp(ProgramButtons().at(marked));
+        break;
+    case BarKey::ShowBar1: sbBar1->click(); break;
+    case BarKey::ShowBar2: sbBar2->click(); break;
+    case BarKey::ShowBar3: sbBar3->click(); break;
+    case BarKey::MarkLeft: DoMoveFocus(std::max(marked - 1, 0)); break;
+    case BarKey::MarkRight: DoMoveFocus(marked + 1); break;
+    case BarKey::MarkFirst: DoMoveFocus(0); break;
+    case BarKey::MarkLast: DoMoveFocus(ButtonCount() - 1); break;
     }
-    if (modifiers != Qt::NoModifier)
-        return false;
-    const QList<TSpeedButton*> buttons = ProgramButtons();
-    switch (event.key()) {
-    case Qt::Key_Escape: DoShrink(); return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        if (focusIndex_ >= 0 && focusIndex_ < buttons.size())
-            RunButtonApp(buttons.at(focusIndex_));
-        return true;
-    case Qt::Key_Menu: sbMenu->ShowDropDownMenu(); return true;
-    case Qt::Key_1: sbBar1->click(); break;
-    case Qt::Key_2: sbBar2->click(); break;
-    case Qt::Key_3: sbBar3->click(); break;
-    case Qt::Key_Left: DoMoveFocus(std::max(focusIndex_ - 1, 0)); break;
-    case Qt::Key_Right: DoMoveFocus(focusIndex_ + 1); break;
-    case Qt::Key_Home: DoMoveFocus(0); break;
-    case Qt::Key_End: DoMoveFocus(int(buttons.size()) - 1); break;
-    default: return false;
-    }
-    // Keys count as use of the bar, as movements of the pointer do.
-    pnlMainMouseMove();
+    if (KeepsBarOpen(key))
+        pnlMainMouseMove();
     return true;
 }
 
 void TfrmToolbar::DoMoveFocus(int index)
 {
-    focusIndex_ = ButtonCount == 0 ? -1 : std::clamp(index, 0, ButtonCount - 1);
-    ShowFocusMark();
-}
-
-void TfrmToolbar::ShowFocusMark()
-{
-    const QList<TSpeedButton*> buttons = ProgramButtons();
-    for (qsizetype i = 0; i < buttons.size(); ++i)
-        buttons.at(i)->setFocusMark(i == focusIndex_);
+    mark_.MoveTo(index, ButtonCount());
+    strip_.ShowFocusMark(mark_.Index());
 }
 
 void TfrmToolbar::Timer1Timer()
 {
-    if (MouseSeen || dragOver_)
-        MouseSeen = false;
-    else
+    if (fold_.Tick())
         DoShrink();
 }
 
@@ -555,13 +404,7 @@ void TfrmToolbar::RunButtonApp(TSpeedButton* sender)
 
 void TfrmToolbar::DoSaveChanges()
 {
-    if (savePending_)
-        return;
-    savePending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        savePending_ = false;
-        FormStorage1.SaveLists();
-    });
+    saves_.Request();
 }
 
 void TfrmToolbar::miCustomizeClick()
@@ -578,18 +421,19 @@ void TfrmToolbar::miCustomizeClick()
 
 void TfrmToolbar::miSetBarNamesClick()
 {
-    QString name1 = StrHolder4.at(0);
-    QString name2 = StrHolder4.at(1);
-    QString name3 = StrHolder4.at(2);
+    QStringList& names = bars_.StrHolder4;
+    QString name1 = names.at(0);
+    QString name2 = names.at(1);
+    QString name3 = names.at(2);
     commands_.editBarNames(name1, name2, name3);
     if (name1.isEmpty())
         return;  // cancelled
-    const bool changed = QStringList{name1, name2, name3} != StrHolder4.mid(0, 3);
-    StrHolder4[0] = name1;
+    const bool changed = QStringList{name1, name2, name3} != names.mid(0, 3);
+    names[0] = name1;
     sbBar1->setToolTip(name1);
-    StrHolder4[1] = name2;
+    names[1] = name2;
     sbBar2->setToolTip(name2);
-    StrHolder4[2] = name3;
+    names[2] = name3;
     sbBar3->setToolTip(name3);
     if (changed)
         DoSaveChanges();
@@ -604,8 +448,8 @@ void TfrmToolbar::miRunClick()
 void TfrmToolbar::miStartAtLoginClick()
 {
     // The click has already toggled the check mark to what the user wants.
-    const QString problem = commands_.setStartAtLogin(miStartAtLogin->isChecked());
-    miStartAtLogin->setChecked(commands_.startsAtLogin());
+    const QString problem = commands_.setStartAtLogin(menu_.StartAtLoginMarked());
+    menu_.MarkStartAtLogin(commands_.startsAtLogin());
     if (!problem.isEmpty())
         throw EDovraneError(problem);
 }
@@ -631,58 +475,32 @@ void TfrmToolbar::CloseQuery()
     FormStorage1.CloseQuery();
 }
 
-QList<TSpeedButton*> TfrmToolbar::ProgramButtons() const
-{
-    QList<TSpeedButton*> buttons;
-    for (TSpeedButton* button : pnlMain->findChildren<TSpeedButton*>(Qt::FindDirectChildrenOnly)) {
-        if (button->Tag >= 0)
-            buttons.append(button);
-    }
-    return buttons;
-}
-
 // ---- Dropping onto the bar, dragging its buttons ----
 
 int TfrmToolbar::GetDropIndex(int x) const
 {
-    if (x < kFirstButtonLeft)
-        return 0;
-    return std::min((x - kFirstButtonLeft) / kButtonPitch, ButtonCount);
+    return BarDrops::DropIndex(x, ButtonCount());
 }
 
 QMimeData* TfrmToolbar::GetButtonDragData(int index) const
 {
-    auto* mime = new QMimeData;
-    mime->setData(
-        kButtonDragType,
-        QStringLiteral("%1 %2 %3").arg(QCoreApplication::applicationPid()).arg(CurrentBar).arg(index).toLatin1());
-    return mime;
+    return BarDrops::ButtonDragData(bars_.CurrentBar, index);
 }
 
 std::optional<int> TfrmToolbar::GetButtonDragIndex(const QMimeData& mime) const
 {
-    if (!mime.hasFormat(kButtonDragType))
-        return std::nullopt;
-    const QList<QByteArray> words = mime.data(kButtonDragType).split(' ');
-    if (words.size() != 3 || words.at(0).toLongLong() != QCoreApplication::applicationPid() ||
-        words.at(1).toInt() != CurrentBar)
-        return std::nullopt;
-    bool ok = false;
-    const int index = words.at(2).toInt(&ok);
-    if (!ok || index < 0 || index >= CurrentList().size())
-        return std::nullopt;
-    return index;
+    return BarDrops::ButtonDragIndex(mime, bars_.CurrentBar, static_cast<int>(CurrentList().size()));
 }
 
 void TfrmToolbar::dragEnterEvent(QDragEnterEvent* event)
 {
     const QMimeData& mime = *event->mimeData();
     if (GetButtonDragIndex(mime))
-        dragKind_ = DragKind::Button;
+        drops_.Enter(BarDrops::Kind::Button);
     else if (!DroppableItems(mime).isEmpty())
-        dragKind_ = DragKind::Items;
+        drops_.Enter(BarDrops::Kind::Items);
     else
-        dragKind_ = DragKind::None;
+        drops_.Enter(BarDrops::Kind::None);
     DoDragOver(*event);
 }
 
@@ -694,30 +512,15 @@ void TfrmToolbar::dragMoveEvent(QDragMoveEvent* event)
 void TfrmToolbar::DoDragOver(QDragMoveEvent& event)
 {
     // Any drag over the bar opens it and holds it open, as the pointer does.
-    dragOver_ = true;
+    fold_.HoldOpen();
     Guarded([this] { pnlMainMouseMove(); });
-    if (dragKind_ == DragKind::None) {
-        dropMark_->hide();
-        event.ignore();
-        return;
-    }
-    const int index = GetDropIndex(event.position().toPoint().x());
-    dropMark_->setGeometry(kFirstButtonLeft + kButtonPitch * index - kDropMarkWidth, 2, kDropMarkWidth, 34);
-    dropMark_->raise();
-    dropMark_->show();
-    if (dragKind_ == DragKind::Button)
-        event.setDropAction(Qt::MoveAction);
-    else
-        event.setDropAction(event.proposedAction());
-    event.accept();
+    drops_.Over(event, GetDropIndex(event.position().toPoint().x()));
 }
 
 void TfrmToolbar::DoEndDragOver()
 {
-    dropMark_->hide();
-    dragOver_ = false;
-    // The bar folds by its timer, one to two seconds after the drag left it.
-    MouseSeen = true;
+    drops_.End();
+    fold_.EndHold();
 }
 
 void TfrmToolbar::dragLeaveEvent(QDragLeaveEvent* event)
@@ -736,8 +539,8 @@ void TfrmToolbar::dropEvent(QDropEvent* event)
         event->accept();
         // The dragged button is still inside its own mouse handler: the move
         // that rebuilds the buttons waits until the drag has ended.
-        if (buttonDragRunning_)
-            pendingMove_ = ButtonMove{*from, index};
+        if (drops_.ButtonDragRunning())
+            drops_.KeepMove({*from, index});
         else
             Guarded([this, from, index] { DoMoveButton(*from, index); });
         return;
@@ -780,8 +583,7 @@ void TfrmToolbar::DoMoveButton(int from, int to)
     if (target == from)
         return;  // dropped where it was
     list.move(from, target);
-    if (focusIndex_ == from)
-        focusIndex_ = target;
+    mark_.FollowMove(from, target);
     DoSaveChanges();
     DoRefreshButtons();
 }
@@ -792,13 +594,12 @@ void TfrmToolbar::DoDragButton(TSpeedButton* button)
     drag->setMimeData(GetButtonDragData(button->Tag));
     drag->setPixmap(button->grab());
     drag->setHotSpot(button->mapFromGlobal(QCursor::pos()));
-    buttonDragRunning_ = true;
-    pendingMove_.reset();
+    drops_.BeginButtonDrag();
     drag->exec(Qt::MoveAction);
-    buttonDragRunning_ = false;
+    const std::optional<BarDrops::ButtonMove> move = drops_.EndButtonDrag();
     if (drag)
         drag->deleteLater();
-    if (const std::optional<ButtonMove> move = std::exchange(pendingMove_, std::nullopt)) {
+    if (move) {
         // After the button's mouse handler has returned: the move destroys it.
         QMetaObject::invokeMethod(
             this, [this, move] { Guarded([this, move] { DoMoveButton(move->from, move->to); }); },

@@ -1,16 +1,24 @@
 #pragma once
 // The program bar: a borderless, always-on-top window at the top-left corner
 // of the screen that lies folded to one pixel until the pointer touches it.
+// The window is the face of its parts: the bars' data with the saving of it,
+// the strip of program buttons, the fold timing, the menu with the tray icon,
+// the keyboard's mark and drag and drop. Its handlers take the events and
+// hand the work to them.
 
 #include "bar/BarCommands.h"
+#include "bar/BarDrops.h"
+#include "bar/BarKeys.h"
+#include "bar/BarMenu.h"
+#include "bar/Bars.h"
+#include "bar/ButtonStrip.h"
+#include "bar/FoldState.h"
 #include "bar/components/FormStorage.h"
 #include "bar/components/Launcher.h"
 #include "bar/components/ProgramDefinition.h"
 
 #include <QFrame>
-#include <QPointer>
 #include <QStringList>
-#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -18,9 +26,6 @@
 
 class QGuiApplication;
 class QMimeData;
-class QMenu;
-class QAction;
-class TRxTrayIcon;
 class TRxClock;
 class TSpeedButton;
 struct Services;
@@ -45,42 +50,20 @@ public:
     ~TfrmToolbar() override;
 
     // The program's data: the three bars, the bar names and the bar shown.
-    QStringList StrHolder1;
-    QStringList StrHolder2;
-    QStringList StrHolder3;
-    QStringList StrHolder4{QStringLiteral("Bar 1"), QStringLiteral("Bar 2"), QStringLiteral("Bar 3")};
-    int CurrentBar = 1;
-    int ButtonCount = 0;
-    bool MouseSeen = false;
+    // A change to a list shows once the buttons are rebuilt (DoRefreshButtons).
+    Bars& Data() { return bars_; }
+    const Bars& Data() const { return bars_; }
+    // The number of program buttons made since the last rebuild began.
+    int ButtonCount() const { return strip_.Count(); }
+    // The program buttons now on the bar, left to right.
+    QList<TSpeedButton*> ProgramButtons() const { return strip_.Buttons(); }
+    // Whether the pointer moved over the bar since the fold timer last ticked.
+    bool MouseSeen() const { return fold_.MouseSeen(); }
+    bool Timer1Running() const { return fold_.TimerRunning(); }
+    // The keyboard's mark on the program buttons: -1 for none.
+    int FocusedButton() const { return mark_.Index(); }
 
-    // Controls and components.
-    TPanel* pnlMain = nullptr;
-    TSpeedButton* sbMenu = nullptr;
-    TSpeedButton* sbBar1 = nullptr;
-    TSpeedButton* sbBar2 = nullptr;
-    TSpeedButton* sbBar3 = nullptr;
-    TRxClock* RxClock1 = nullptr;
-    QMenu* pmnuCustomize = nullptr;
-    QAction* miCustomize = nullptr;
-    QAction* miSetBarNames = nullptr;
-    QAction* miRun = nullptr;
-    QAction* miStartAtLogin = nullptr;
-    QAction* miAbout = nullptr;
-    QAction* miExit = nullptr;
-    TRxTrayIcon* RxTrayIcon1 = nullptr;
-    QTimer Timer1;
-    TRzLauncher Launcher1;
-    TFormStorage FormStorage1;
-
-    QStringList& CurrentList();
-    const QStringList& CurrentList() const;
-    void DoParseString(int index, DefinitionFields& fields) const;
-
-    void FormCreate();
-    void FormShow();
     void DoRefreshButtons();
-    void DoCreateButton(int index);
-    void DoButtonGraphic(TSpeedButton& button, const QString& iconSource, int iconNumber);
     void sbBar1Click(TSpeedButton* sender);
     void DoShrink();
     void DoExpand();
@@ -89,38 +72,22 @@ public:
     // keyboard: the command a user binds to a key. The bar folds again by its
     // timer, when the program loses activation, or on Esc.
     void DoOpenWithKeyboard();
-    void Timer1Timer();
     void AppEvents1Deactivate();
     void RunButtonApp(TSpeedButton* sender);
 
     // Direct use of the bar. A drop or a drag of a button lands before the
-    // button under the pointer, or past the last one: GetDropIndex tells
-    // where for a position on the bar.
-    int GetDropIndex(int x) const;
+    // button under the pointer, or past the last one.
     // Adds a definition for each dropped item at `index` of the bar shown;
     // refused items are told in one error box.
     void DoAddDropped(int index, const QList<QUrl>& items);
     // Moves the definition at `from` to the place before `to` (or to the end).
     void DoMoveButton(int from, int to);
-    // Drags a program button; dropped elsewhere on the bar it moves there.
-    void DoDragButton(TSpeedButton* button);
-    // What a drag of the button at `index` of the bar shown carries, and the
-    // index that a drag's data names when it is such a drag of this bar.
+    // What a drag of the button at `index` of the bar shown carries.
     QMimeData* GetButtonDragData(int index) const;
-    std::optional<int> GetButtonDragIndex(const QMimeData& data) const;
-    // The keyboard's mark on the program buttons: -1 for none.
-    int FocusedButton() const { return focusIndex_; }
-    void DoMoveFocus(int index);
-
-    // Writes the lists to the settings file once the handler that changed
-    // them has returned: the click or drop is answered first, and a burst of
-    // changes is written once.
-    void DoSaveChanges();
 
     void miCustomizeClick();
     void miSetBarNamesClick();
     void miRunClick();
-    void miStartAtLoginClick();
     void miAboutClick();
     void miExitClick();
 
@@ -132,12 +99,8 @@ public:
     // Folds the bar when the program loses activation to another application.
     void WatchApplication(QGuiApplication& application);
 
-    // The program buttons now on the bar, left to right.
-    QList<TSpeedButton*> ProgramButtons() const;
-
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -146,19 +109,35 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    ButtonStrip::Handlers StripHandlers();
+    BarMenu::Handlers MenuHandlers();
     void CreateControls();
-    void CreateMenu();
-    void CreateTrayIcon();
-    void ReportIconError();
+    void CreateSelectors();
+    void CreateClockAndPlaceholder();
+    void WatchCorner();
+    void FormCreate();
+    void FormShow();
+    void DoParseString(int index, DefinitionFields& fields) const;
+    void DoCreateButton(int index);
+    void MakeGlyph(TSpeedButton& button);
+    void DoButtonGraphic(TSpeedButton& button, const QString& iconSource, int iconNumber);
+    void Timer1Timer();
+    void miStartAtLoginClick();
+    void DoMoveFocus(int index);
+    // Writes the lists to the settings file once the handler that changed
+    // them has returned: the click or drop is answered first, and a burst of
+    // changes is written once.
+    void DoSaveChanges();
+    // Where a drop at `x` lands; the index that a drag's data names when it
+    // is a drag of a button of the bar shown.
+    int GetDropIndex(int x) const;
+    std::optional<int> GetButtonDragIndex(const QMimeData& mime) const;
+    void DoDragButton(TSpeedButton* button);
     void DoDragOver(QDragMoveEvent& event);
     void DoEndDragOver();
-    void ShowFocusMark();
     bool DoKey(const QKeyEvent& event);
-    // The glyph of one program button from its definition; an icon error is
-    // kept for ReportIconError.
-    void MakeGlyph(TSpeedButton& button);
-    void MakeNextPendingGlyph();
-    void MakePendingGlyphs();
+    QStringList& CurrentList() { return bars_.CurrentList(); }
+    const QStringList& CurrentList() const { return bars_.CurrentList(); }
     // Runs a handler through RunHandler: errors shown.
     template <class Handler>
     void Guarded(Handler&& handler);
@@ -166,24 +145,20 @@ private:
     const Services& services_;
     const BarCommands commands_;
     bool shown_ = false;
-    QString iconError_;  // the first icon error of a rebuild
-    bool savePending_ = false;
 
-    enum class DragKind { None, Button, Items };
-    QFrame* dropMark_ = nullptr;  // where a drop would land
-    DragKind dragKind_ = DragKind::None;
-    bool dragOver_ = false;  // a drag is over the bar: it stays open
-    struct ButtonMove {
-        int from;
-        int to;
-    };
-    bool buttonDragRunning_ = false;
-    std::optional<ButtonMove> pendingMove_;  // a drop of the running button drag
-    int focusIndex_ = -1;
-    // At start-up the folded bar is mapped first; the buttons' glyphs are made
-    // afterwards, one per pass of the event loop, or all at once when the bar
-    // opens before they are done.
-    bool deferGlyphs_ = false;
-    QList<QPointer<TSpeedButton>> pendingGlyphs_;
-    QTimer glyphTimer_;
+    Bars bars_;
+    TPanel* pnlMain;
+    TSpeedButton* sbMenu = nullptr;
+    TSpeedButton* sbBar1 = nullptr;
+    TSpeedButton* sbBar2 = nullptr;
+    TSpeedButton* sbBar3 = nullptr;
+    TRxClock* RxClock1 = nullptr;
+    TRzLauncher Launcher1;
+    TFormStorage FormStorage1;
+    SaveSchedule saves_;
+    FoldState fold_;
+    ButtonStrip strip_;
+    BarMenu menu_;
+    BarDrops drops_;
+    KeyboardMark mark_;
 };

@@ -65,7 +65,7 @@ int main(int argc, char* argv[])
         saveMs = std::min(saveMs, TimeMs([] { QCoreApplication::processEvents(); }));
         moveMs = std::min(moveMs, TimeMs([&] { bar.DoMoveButton(500, 0); }));
         saveMs = std::min(saveMs, TimeMs([] { QCoreApplication::processEvents(); }));
-        bar.StrHolder1.removeAt(0);
+        bar.Data().StrHolder1.removeAt(0);
     }
     std::printf("bar of %d definitions (3 bars in the file, %lld bytes)\n", kDefinitions,
                 static_cast<long long>(QFile(profile.FilePath()).size()));

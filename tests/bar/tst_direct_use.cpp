@@ -4,7 +4,7 @@
 #include "bar/BarCommands.h"
 #include "bar/Main.h"
 #include "bar/components/SpeedButton.h"
-#include "tests/testkit/Fakes.h"
+#include "tests/testkit/BarFixture.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -91,25 +91,9 @@ private Q_SLOTS:
     void keysKeepTheBarOpenAndEscapeFolds();
 
 private:
-    std::unique_ptr<FakeServices> fakes;
-    std::unique_ptr<TfrmToolbar> bar;
+    std::unique_ptr<BarFixture> fx;
     QTemporaryDir dir;
 
-    TfrmToolbar& StartBar(const QStringList& definitions)
-    {
-        if (!definitions.isEmpty()) {
-            fakes->profile.document.WriteString("Buttons.StrHolder1_Strings", "Count",
-                                                QString::number(definitions.size()));
-            for (int i = 0; i < definitions.size(); ++i)
-                fakes->profile.document.WriteString("Buttons.StrHolder1_Strings", QStringLiteral("Item%1").arg(i),
-                                                    definitions.at(i));
-        }
-        bar = std::make_unique<TfrmToolbar>(fakes->services,
-                                            BarCommands{[](QStringList&) {}, [](QString&, QString&, QString&) {}, [] {},
-                                                        [] {}, [] { return false; }, [](bool) { return QString(); }});
-        bar->show();
-        return *bar;
-    }
     QString MakeFile(const QString& name)
     {
         QFile file(dir.filePath(name));
@@ -120,23 +104,22 @@ private:
     QStringList SavedTitles()
     {
         QStringList saved;
-        const int count = fakes->profile.document.ReadString("Buttons.StrHolder1_Strings", "Count", "0").toInt();
+        const int count = fx->fakes.profile.document.ReadString("Buttons.StrHolder1_Strings", "Count", "0").toInt();
         for (int i = 0; i < count; ++i)
-            saved.append(
-                fakes->profile.document.ReadString("Buttons.StrHolder1_Strings", QStringLiteral("Item%1").arg(i), ""));
+            saved.append(fx->fakes.profile.document.ReadString("Buttons.StrHolder1_Strings",
+                                                               QStringLiteral("Item%1").arg(i), ""));
         return Titles(saved);
     }
 };
 
 void TestDirectUse::init()
 {
-    fakes = std::make_unique<FakeServices>();
+    fx = std::make_unique<BarFixture>();
 }
 
 void TestDirectUse::cleanup()
 {
-    bar.reset();
-    fakes.reset();
+    fx.reset();
 }
 
 void TestDirectUse::dropAddsWhereItLands_data()
@@ -153,22 +136,22 @@ void TestDirectUse::dropAddsWhereItLands()
 {
     QFETCH(int, x);
     QFETCH(QStringList, titles);
-    TfrmToolbar& b = StartBar({Definition("A"), Definition("B"), Definition("C")});
+    TfrmToolbar& b = fx->StartWith({Definition("A"), Definition("B"), Definition("C")});
     b.pnlMainMouseMove();
     const auto data = UriList({QUrl::fromLocalFile(MakeFile("new.txt"))});
     QVERIFY(DragAndDrop(b, *data, x));
-    QCOMPARE(Titles(b.StrHolder1), titles);
+    QCOMPARE(Titles(b.Data().StrHolder1), titles);
     QCOMPARE(b.ProgramButtons().size(), 4);
     QCOMPARE(b.ProgramButtons().at(titles.indexOf("new"))->toolTip(), QStringLiteral("new"));
     QCOMPARE(b.width(), 36 * 4 + 116);
     // In the settings file while the program runs.
     QTRY_COMPARE(SavedTitles(), titles);
-    QCOMPARE(fakes->dialogs.messages.size(), 0);
+    QCOMPARE(fx->fakes.dialogs.messages.size(), 0);
 }
 
 void TestDirectUse::insertionMarkFollowsTheDrag()
 {
-    TfrmToolbar& b = StartBar({Definition("A"), Definition("B")});
+    TfrmToolbar& b = fx->StartWith({Definition("A"), Definition("B")});
     const auto data = UriList({QUrl::fromLocalFile(MakeFile("new.txt"))});
     QFrame* mark = b.findChild<QFrame*>("dropMark");
     QVERIFY(mark);
@@ -187,12 +170,12 @@ void TestDirectUse::insertionMarkFollowsTheDrag()
     QDragLeaveEvent leave;
     QApplication::sendEvent(&b, &leave);
     QVERIFY(!mark->isVisible());
-    QCOMPARE(b.StrHolder1.size(), 2);
+    QCOMPARE(b.Data().StrHolder1.size(), 2);
 }
 
 void TestDirectUse::refusedContentIsNeitherAcceptedNorAdded()
 {
-    TfrmToolbar& b = StartBar({Definition("A")});
+    TfrmToolbar& b = fx->StartWith({Definition("A")});
     QMimeData data;
     data.setText(QStringLiteral("just some words"));
     data.setData("image/png", "\x89PNG");
@@ -201,39 +184,39 @@ void TestDirectUse::refusedContentIsNeitherAcceptedNorAdded()
     QVERIFY(!enter.isAccepted());
     QVERIFY(!b.findChild<QFrame*>("dropMark")->isVisible());
     QVERIFY(!DragAndDrop(b, data, ButtonX(0)));
-    QCOMPARE(Titles(b.StrHolder1), QStringList{"A"});
+    QCOMPARE(Titles(b.Data().StrHolder1), QStringList{"A"});
     QTest::qWait(20);
-    QCOMPARE(fakes->dialogs.messages.size(), 0);
+    QCOMPARE(fx->fakes.dialogs.messages.size(), 0);
 }
 
 void TestDirectUse::refusedItemsAreToldAndTheRestAdded()
 {
-    TfrmToolbar& b = StartBar({Definition("A")});
+    TfrmToolbar& b = fx->StartWith({Definition("A")});
     const QString good = MakeFile("good.txt");
     const QString piped = MakeFile("bad|name.txt");
     const auto data = UriList(
         {QUrl::fromLocalFile(piped), QUrl::fromLocalFile(good), QUrl::fromLocalFile(dir.filePath("vanished.txt"))});
     QVERIFY(DragAndDrop(b, *data, ButtonX(1)));
-    QCOMPARE(Titles(b.StrHolder1), (QStringList{"A", "good"}));
-    for (const QString& line : b.StrHolder1)
+    QCOMPARE(Titles(b.Data().StrHolder1), (QStringList{"A", "good"}));
+    for (const QString& line : b.Data().StrHolder1)
         QCOMPARE(line.count(u'|'), 6);
     // Told once the drop has been answered, in one box.
-    QCOMPARE(fakes->dialogs.messages.size(), 0);
-    QTRY_COMPARE(fakes->dialogs.messages.size(), 1);
-    const QString text = fakes->dialogs.messages.first().request.text;
+    QCOMPARE(fx->fakes.dialogs.messages.size(), 0);
+    QTRY_COMPARE(fx->fakes.dialogs.messages.size(), 1);
+    const QString text = fx->fakes.dialogs.messages.first().request.text;
     QVERIFY2(text.contains("bad|name.txt") && text.contains("vanished.txt"), qPrintable(text));
-    QCOMPARE(fakes->dialogs.messages.first().request.caption, QStringLiteral("Dovrane"));
+    QCOMPARE(fx->fakes.dialogs.messages.first().request.caption, QStringLiteral("Dovrane"));
 }
 
 void TestDirectUse::dragAtTheCornerOpensAndHoldsTheBar()
 {
-    TfrmToolbar& b = StartBar({Definition("A")});
+    TfrmToolbar& b = fx->StartWith({Definition("A")});
     QCOMPARE(b.geometry(), QRect(0, 0, 1, 1));
     const auto data = UriList({QUrl::fromLocalFile(MakeFile("new.txt"))});
     QDragEnterEvent enter(QPoint(0, 0), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&b, &enter);
     QCOMPARE(b.geometry(), QRect(0, 0, 152, 38));
-    QVERIFY(b.Timer1.isActive());
+    QVERIFY(b.Timer1Running());
     // A drag resting over the bar holds it open past the timer's two periods.
     QTest::qWait(2600);
     QCOMPARE(b.height(), 38);
@@ -263,18 +246,18 @@ void TestDirectUse::buttonDropMovesItsDefinition()
     QFETCH(int, from);
     QFETCH(int, x);
     QFETCH(QStringList, titles);
-    TfrmToolbar& b = StartBar({Definition("A"), Definition("B"), Definition("C")});
-    const int storesBefore = fakes->profile.stores;
+    TfrmToolbar& b = fx->StartWith({Definition("A"), Definition("B"), Definition("C")});
+    const int storesBefore = fx->fakes.profile.stores;
     const std::unique_ptr<QMimeData> data(b.GetButtonDragData(from));
     QVERIFY(DragAndDrop(b, *data, x));
-    QCOMPARE(Titles(b.StrHolder1), titles);
+    QCOMPARE(Titles(b.Data().StrHolder1), titles);
     QStringList tooltips;
     for (const TSpeedButton* button : b.ProgramButtons())
         tooltips.append(button->toolTip());
     QCOMPARE(tooltips, titles);
     const bool moved = titles != QStringList{"A", "B", "C"};
     QTest::qWait(20);
-    QCOMPARE(fakes->profile.stores, storesBefore + (moved ? 1 : 0));
+    QCOMPARE(fx->fakes.profile.stores, storesBefore + (moved ? 1 : 0));
     if (moved)
         QCOMPARE(SavedTitles(), titles);
 }
@@ -293,16 +276,16 @@ void TestDirectUse::foreignButtonDataIsRefused_data()
 void TestDirectUse::foreignButtonDataIsRefused()
 {
     QFETCH(QByteArray, payload);
-    TfrmToolbar& b = StartBar({Definition("A"), Definition("B"), Definition("C")});
+    TfrmToolbar& b = fx->StartWith({Definition("A"), Definition("B"), Definition("C")});
     QMimeData data;
     data.setData("application/x-dovrane-button", payload);
     QVERIFY(!DragAndDrop(b, data, ButtonX(3)));
-    QCOMPARE(Titles(b.StrHolder1), (QStringList{"A", "B", "C"}));
+    QCOMPARE(Titles(b.Data().StrHolder1), (QStringList{"A", "B", "C"}));
 }
 
 void TestDirectUse::pressAndMoveDragsInsteadOfClicking()
 {
-    TfrmToolbar& b = StartBar({Definition("A"), Definition("B")});
+    TfrmToolbar& b = fx->StartWith({Definition("A"), Definition("B")});
     b.pnlMainMouseMove();
     TSpeedButton* button = b.ProgramButtons().at(0);
     QSignalSpy drags(button, &TSpeedButton::dragStarted);
@@ -311,13 +294,13 @@ void TestDirectUse::pressAndMoveDragsInsteadOfClicking()
     QCOMPARE(drags.size(), 1);
     // The drag ended outside the bar (this platform drops nowhere): nothing changed, nothing started.
     QTest::qWait(20);
-    QCOMPARE(Titles(b.StrHolder1), (QStringList{"A", "B"}));
-    QCOMPARE(fakes->shell.requests.size(), 0);
+    QCOMPARE(Titles(b.Data().StrHolder1), (QStringList{"A", "B"}));
+    QCOMPARE(fx->fakes.shell.requests.size(), 0);
 }
 
 void TestDirectUse::shortMoveStillClicks()
 {
-    TfrmToolbar& b = StartBar({Definition("A")});
+    TfrmToolbar& b = fx->StartWith({Definition("A")});
     b.pnlMainMouseMove();
     TSpeedButton* button = b.ProgramButtons().at(0);
     QSignalSpy drags(button, &TSpeedButton::dragStarted);
@@ -325,13 +308,13 @@ void TestDirectUse::shortMoveStillClicks()
     QTest::mouseMove(button, QPoint(5 + QApplication::startDragDistance() - 2, 5));
     QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, QPoint(5 + QApplication::startDragDistance() - 2, 5));
     QCOMPARE(drags.size(), 0);
-    QCOMPARE(fakes->shell.requests.size(), 1);
-    QCOMPARE(fakes->shell.requests.first().file, QStringLiteral("/bin/A"));
+    QCOMPARE(fx->fakes.shell.requests.size(), 1);
+    QCOMPARE(fx->fakes.shell.requests.first().file, QStringLiteral("/bin/A"));
 }
 
 void TestDirectUse::rightButtonDoesNotDrag()
 {
-    TfrmToolbar& b = StartBar({Definition("A")});
+    TfrmToolbar& b = fx->StartWith({Definition("A")});
     b.pnlMainMouseMove();
     TSpeedButton* button = b.ProgramButtons().at(0);
     QSignalSpy drags(button, &TSpeedButton::dragStarted);
@@ -343,12 +326,12 @@ void TestDirectUse::rightButtonDoesNotDrag()
         QTest::mouseRelease(button, which, Qt::NoModifier, QPoint(25, 5));
     }
     QCOMPARE(drags.size(), 0);
-    QCOMPARE(fakes->shell.requests.size(), 0);
+    QCOMPARE(fx->fakes.shell.requests.size(), 0);
 }
 
 void TestDirectUse::keysMoveTheFocusMark()
 {
-    TfrmToolbar& b = StartBar({Definition("A"), Definition("B"), Definition("C")});
+    TfrmToolbar& b = fx->StartWith({Definition("A"), Definition("B"), Definition("C")});
     b.DoOpenWithKeyboard();
     auto marked = [&b] {
         QList<int> marks;
@@ -388,30 +371,30 @@ void TestDirectUse::enterAndSpaceStartTheFocusedProgram_data()
 void TestDirectUse::enterAndSpaceStartTheFocusedProgram()
 {
     QFETCH(int, key);
-    TfrmToolbar& b = StartBar({Definition("A"), Definition("B")});
+    TfrmToolbar& b = fx->StartWith({Definition("A"), Definition("B")});
     b.DoOpenWithKeyboard();
     QTest::keyClick(&b, Qt::Key_Right);
     QTest::keyClick(&b, Qt::Key(key));
-    QCOMPARE(fakes->shell.requests.size(), 1);
-    QCOMPARE(fakes->shell.requests.first().file, QStringLiteral("/bin/B"));
+    QCOMPARE(fx->fakes.shell.requests.size(), 1);
+    QCOMPARE(fx->fakes.shell.requests.first().file, QStringLiteral("/bin/B"));
     QCOMPARE(b.height(), 1);  // folded, as after a click
 }
 
 void TestDirectUse::digitsSwitchBars()
 {
-    TfrmToolbar& b = StartBar({Definition("A")});
-    b.StrHolder2 = QStringList{Definition("X"), Definition("Y")};
+    TfrmToolbar& b = fx->StartWith({Definition("A")});
+    b.Data().StrHolder2 = QStringList{Definition("X"), Definition("Y")};
     b.DoOpenWithKeyboard();
     QTest::keyClick(&b, Qt::Key_2);
-    QCOMPARE(b.CurrentBar, 2);
-    QVERIFY(b.sbBar2->isChecked());
+    QCOMPARE(b.Data().CurrentBar, 2);
+    QVERIFY(fx->sbBar(2)->isChecked());
     QCOMPARE(b.width(), 36 * 2 + 116);
     QTest::keyClick(&b, Qt::Key_3);
-    QCOMPARE(b.CurrentBar, 3);
+    QCOMPARE(b.Data().CurrentBar, 3);
     QCOMPARE(b.ProgramButtons().size(), 0);
     QTest::keyClick(&b, Qt::Key_1);
-    QCOMPARE(b.CurrentBar, 1);
-    QVERIFY(b.sbBar1->isChecked());
+    QCOMPARE(b.Data().CurrentBar, 1);
+    QVERIFY(fx->sbBar(1)->isChecked());
 }
 
 void TestDirectUse::menuKeyAndAltDownOpenTheMenu_data()
@@ -426,12 +409,12 @@ void TestDirectUse::menuKeyAndAltDownOpenTheMenu()
 {
     QFETCH(int, key);
     QFETCH(int, modifiers);
-    TfrmToolbar& b = StartBar({Definition("A")});
+    TfrmToolbar& b = fx->StartWith({Definition("A")});
     b.DoOpenWithKeyboard();
     bool seen = false;
-    QTimer::singleShot(50, &b, [&b, &seen] {
-        seen = b.pmnuCustomize->isVisible();
-        b.pmnuCustomize->close();
+    QTimer::singleShot(50, &b, [this, &seen] {
+        seen = fx->pmnuCustomize()->isVisible();
+        fx->pmnuCustomize()->close();
     });
     QTest::keyClick(&b, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QVERIFY(seen);
@@ -439,7 +422,7 @@ void TestDirectUse::menuKeyAndAltDownOpenTheMenu()
 
 void TestDirectUse::keysKeepTheBarOpenAndEscapeFolds()
 {
-    TfrmToolbar& b = StartBar({Definition("A"), Definition("B")});
+    TfrmToolbar& b = fx->StartWith({Definition("A"), Definition("B")});
     b.DoOpenWithKeyboard();
     // A key each 600 ms for 3 s: the bar stays open as it would under a moving pointer.
     for (int i = 0; i < 5; ++i) {

@@ -3,7 +3,7 @@
 
 #include "bar/BarCommands.h"
 #include "bar/Clock.h"
-#include "tests/testkit/Fakes.h"
+#include "tests/testkit/BarFixture.h"
 #include "bar/Main.h"
 #include "bar/components/SpeedButton.h"
 #include "bar/components/TrayIcon.h"
@@ -48,60 +48,6 @@ QList<int> Tags(const QList<TSpeedButton*>& buttons)
         tags.append(b->Tag);
     return tags;
 }
-
-// The bar's commands, recording which ran. The customize and bar-name
-// commands hand back what `editedList` and `editedNames` hold (unset: the
-// values come back unchanged, as from a cancelled dialog); `during` runs
-// inside every command, while its dialog would be open.
-struct FakeCommands {
-    QStringList calls;
-    std::function<void()> during = [] {};
-    std::optional<QStringList> editedList;
-    std::optional<QStringList> editedNames;
-    bool startsAtLogin = false;   // the autostart files as they are
-    QString startAtLoginProblem;  // when set, changing them fails with it
-
-    BarCommands Commands()
-    {
-        return {
-            .customizeBar =
-                [this](QStringList& list) {
-                    calls.append(QStringLiteral("customize"));
-                    during();
-                    if (editedList)
-                        list = *editedList;
-                },
-            .editBarNames =
-                [this](QString& name1, QString& name2, QString& name3) {
-                    calls.append(QStringLiteral("barNames"));
-                    during();
-                    if (editedNames) {
-                        name1 = editedNames->at(0);
-                        name2 = editedNames->at(1);
-                        name3 = editedNames->at(2);
-                    }
-                },
-            .showRunner =
-                [this] {
-                    calls.append(QStringLiteral("run"));
-                    during();
-                },
-            .showAbout =
-                [this] {
-                    calls.append(QStringLiteral("about"));
-                    during();
-                },
-            .startsAtLogin = [this] { return startsAtLogin; },
-            .setStartAtLogin =
-                [this](bool start) {
-                    calls.append(start ? QStringLiteral("startAtLogin on") : QStringLiteral("startAtLogin off"));
-                    if (startAtLoginProblem.isEmpty())
-                        startsAtLogin = start;
-                    return startAtLoginProblem;
-                },
-        };
-    }
-};
 
 }  // namespace
 
@@ -164,65 +110,54 @@ private Q_SLOTS:
     void tooltipsShowTitlesAndNamesAsPlainText();
 
 private:
-    std::unique_ptr<FakeServices> fakes;
-    FakeCommands commands;
-    std::unique_ptr<TfrmToolbar> bar;
-
-    TfrmToolbar& StartBar()
-    {
-        bar = std::make_unique<TfrmToolbar>(fakes->services, commands.Commands());
-        bar->show();
-        return *bar;
-    }
+    std::unique_ptr<BarFixture> fx;
 };
 
 void TestToolbar::init()
 {
-    fakes = std::make_unique<FakeServices>();
-    commands = FakeCommands();
+    fx = std::make_unique<BarFixture>();
 }
 
 void TestToolbar::cleanup()
 {
-    bar.reset();
-    fakes.reset();
+    fx.reset();
 }
 
 void TestToolbar::startsFoldedAtTheCorner()
 {
-    TfrmToolbar& b = StartBar();
+    TfrmToolbar& b = fx->Start();
     QCOMPARE(b.geometry(), QRect(0, 0, 1, 1));
-    QVERIFY(!b.Timer1.isActive());
-    QCOMPARE(b.CurrentBar, 1);
-    QCOMPARE(fakes->screen.preparedBars, QList<QWidget*>{&b});
+    QVERIFY(!b.Timer1Running());
+    QCOMPARE(b.Data().CurrentBar, 1);
+    QCOMPARE(fx->fakes.screen.preparedBars, QList<QWidget*>{&b});
     QVERIFY(b.windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(b.windowFlags() & Qt::FramelessWindowHint);
     // The placeholder is gone; the fixed controls remain.
-    QVERIFY(!b.pnlMain->findChild<TSpeedButton*>(QStringLiteral("sbTest")));
+    QVERIFY(!fx->pnlMain()->findChild<TSpeedButton*>(QStringLiteral("sbTest")));
     QVERIFY(b.ProgramButtons().isEmpty());
-    QCOMPARE(b.pnlMain->findChildren<TSpeedButton*>(Qt::FindDirectChildrenOnly).size(), 4);
-    QVERIFY(b.sbBar1->isChecked());
-    QVERIFY(!b.RxClock1->isRunning());
+    QCOMPARE(fx->pnlMain()->findChildren<TSpeedButton*>(Qt::FindDirectChildrenOnly).size(), 4);
+    QVERIFY(fx->sbBar(1)->isChecked());
+    QVERIFY(!fx->RxClock1()->isRunning());
 }
 
 void TestToolbar::firstBuildUsesTheRestoredLists()
 {
-    fakes->profile.document =
+    fx->fakes.profile.document =
         IniDocument::Parse("[Buttons.StrHolder1_Strings]\nCount=2\nItem0=A|/bin/a||||0|\nItem1=B|/bin/b||||0|\n"
                            "[Buttons.StrHolder4_Strings]\nCount=3\nItem0=Work\nItem1=Play\nItem2=Misc\n");
-    TfrmToolbar& b = StartBar();
-    QCOMPARE(b.ButtonCount, 2);
+    TfrmToolbar& b = fx->Start();
+    QCOMPARE(b.ButtonCount(), 2);
     QCOMPARE(b.ProgramButtons().size(), 2);
-    QCOMPARE(b.sbBar2->toolTip(), QStringLiteral("Play"));
+    QCOMPARE(fx->sbBar(2)->toolTip(), QStringLiteral("Play"));
     QCOMPARE(b.geometry(), QRect(0, 0, 1, 1));
 }
 
 void TestToolbar::shortBarNameListIsCompleted()
 {
-    fakes->profile.document = IniDocument::Parse("[Buttons.StrHolder4_Strings]\nCount=2\nItem0=One\nItem1=Two\n");
-    TfrmToolbar& b = StartBar();
-    QCOMPARE(b.StrHolder4, (QStringList{"One", "Two", "Bar 3"}));
-    QCOMPARE(b.sbBar3->toolTip(), QStringLiteral("Bar 3"));
+    fx->fakes.profile.document = IniDocument::Parse("[Buttons.StrHolder4_Strings]\nCount=2\nItem0=One\nItem1=Two\n");
+    TfrmToolbar& b = fx->Start();
+    QCOMPARE(b.Data().StrHolder4, (QStringList{"One", "Two", "Bar 3"}));
+    QCOMPARE(fx->sbBar(3)->toolTip(), QStringLiteral("Bar 3"));
 }
 
 void TestToolbar::liesAtThePrimaryMonitorsCorner_data()
@@ -237,8 +172,8 @@ void TestToolbar::liesAtThePrimaryMonitorsCorner_data()
 void TestToolbar::liesAtThePrimaryMonitorsCorner()
 {
     QFETCH(QPoint, corner);
-    fakes->screen.corner = corner;
-    TfrmToolbar& b = StartBar();
+    fx->fakes.screen.corner = corner;
+    TfrmToolbar& b = fx->Start();
     QCOMPARE(b.geometry(), QRect(corner, QSize(1, 1)));
     b.pnlMainMouseMove();
     QCOMPARE(b.geometry(), QRect(corner, QSize(116, 38)));
@@ -248,16 +183,16 @@ void TestToolbar::liesAtThePrimaryMonitorsCorner()
 
 void TestToolbar::followsTheMonitorsWithoutARestart()
 {
-    TfrmToolbar& b = StartBar();
-    QVERIFY(fakes->screen.monitorsChanged);
+    TfrmToolbar& b = fx->Start();
+    QVERIFY(fx->fakes.screen.monitorsChanged);
     // Another monitor becomes primary while the bar is folded: it moves there folded.
-    fakes->screen.corner = QPoint(1024, 0);
-    fakes->screen.monitorsChanged();
+    fx->fakes.screen.corner = QPoint(1024, 0);
+    fx->fakes.screen.monitorsChanged();
     QCOMPARE(b.geometry(), QRect(1024, 0, 1, 1));
     // While it is open it moves open, and keeps opening at its new place.
     b.pnlMainMouseMove();
-    fakes->screen.corner = QPoint(0, 100);
-    fakes->screen.monitorsChanged();
+    fx->fakes.screen.corner = QPoint(0, 100);
+    fx->fakes.screen.monitorsChanged();
     QCOMPARE(b.geometry(), QRect(0, 100, 116, 38));
     b.DoShrink();
     b.pnlMainMouseMove();
@@ -269,8 +204,8 @@ void TestToolbar::followsTheMonitorsWithoutARestart()
 // that keeps putting it at the same other place.
 void TestToolbar::goesBackToTheCornerWhenPlacedElsewhere()
 {
-    fakes->screen.corner = QPoint(1024, 0);
-    TfrmToolbar& b = StartBar();
+    fx->fakes.screen.corner = QPoint(1024, 0);
+    TfrmToolbar& b = fx->Start();
     b.move(0, 0);
     QTRY_COMPARE(b.geometry(), QRect(1024, 0, 1, 1));
     b.move(0, 0);
@@ -280,8 +215,8 @@ void TestToolbar::goesBackToTheCornerWhenPlacedElsewhere()
     b.pnlMainMouseMove();
     QCOMPARE(b.geometry(), QRect(1024, 0, 116, 38));
     // After another monitor became primary the bar is put back once more.
-    fakes->screen.corner = QPoint(0, 100);
-    fakes->screen.monitorsChanged();
+    fx->fakes.screen.corner = QPoint(0, 100);
+    fx->fakes.screen.monitorsChanged();
     b.move(0, 0);
     QTRY_COMPARE(b.pos(), QPoint(0, 100));
 }
@@ -299,92 +234,92 @@ void TestToolbar::openWidthAndClock()
 {
     QFETCH(int, buttons);
     QFETCH(int, width);
-    TfrmToolbar& b = StartBar();
+    TfrmToolbar& b = fx->Start();
     for (int i = 0; i < buttons; ++i)
-        b.StrHolder1.append(Definition(QStringLiteral("P%1").arg(i), QStringLiteral("/bin/true")));
+        b.Data().StrHolder1.append(Definition(QStringLiteral("P%1").arg(i), QStringLiteral("/bin/true")));
     b.DoRefreshButtons();
     b.DoShrink();
     b.pnlMainMouseMove();
     QCOMPARE(b.geometry(), QRect(0, 0, width, 38));
-    QCOMPARE(b.pnlMain->geometry(), QRect(0, 0, width, 38));
-    QCOMPARE(b.RxClock1->geometry(), QRect(width - 66, 2, 64, 34));
-    QVERIFY(b.RxClock1->isRunning());
-    QVERIFY(b.Timer1.isActive());
-    QVERIFY(b.MouseSeen);
+    QCOMPARE(fx->pnlMain()->geometry(), QRect(0, 0, width, 38));
+    QCOMPARE(fx->RxClock1()->geometry(), QRect(width - 66, 2, 64, 34));
+    QVERIFY(fx->RxClock1()->isRunning());
+    QVERIFY(b.Timer1Running());
+    QVERIFY(b.MouseSeen());
 }
 
 void TestToolbar::enteringThePixelOpensTheBar()
 {
-    TfrmToolbar& b = StartBar();
+    TfrmToolbar& b = fx->Start();
     // Coming back to the same pixel brings only an Enter event.
     QEnterEvent enter(QPointF(0, 0), QPointF(0, 0), QPointF(0, 0));
-    QApplication::sendEvent(b.pnlMain, &enter);
+    QApplication::sendEvent(fx->pnlMain(), &enter);
     QCOMPARE(b.geometry(), QRect(0, 0, 116, 38));
-    QVERIFY(b.Timer1.isActive());
+    QVERIFY(b.Timer1Running());
 }
 
 void TestToolbar::pointerAtACoveredCornerOpensTheBar()
 {
     // A window manager's own window over the corner takes the pointer there;
     // the screen reports it and the bar opens as under the pointer.
-    TfrmToolbar& b = StartBar();
-    QVERIFY(fakes->screen.cornerTouched);
-    fakes->screen.cornerTouched();
+    TfrmToolbar& b = fx->Start();
+    QVERIFY(fx->fakes.screen.cornerTouched);
+    fx->fakes.screen.cornerTouched();
     QCOMPARE(b.geometry(), QRect(0, 0, 116, 38));
-    QVERIFY(b.Timer1.isActive());
-    QVERIFY(b.MouseSeen);
+    QVERIFY(b.Timer1Running());
+    QVERIFY(b.MouseSeen());
 }
 
 void TestToolbar::desktopCornerActionIsExplained()
 {
-    TfrmToolbar& b = StartBar();
-    QVERIFY(fakes->screen.cornerShared);
-    fakes->screen.cornerShared(QStringLiteral("Set the corner to No Action"));
-    QCOMPARE(fakes->dialogs.MessageTexts(), QStringList{QStringLiteral("Set the corner to No Action")});
+    TfrmToolbar& b = fx->Start();
+    QVERIFY(fx->fakes.screen.cornerShared);
+    fx->fakes.screen.cornerShared(QStringLiteral("Set the corner to No Action"));
+    QCOMPARE(fx->fakes.dialogs.MessageTexts(), QStringList{QStringLiteral("Set the corner to No Action")});
     QCOMPARE(b.geometry(), QRect(0, 0, 1, 1));  // the notice does not open the bar
 }
 
 void TestToolbar::selectorsSwitchBars()
 {
-    TfrmToolbar& b = StartBar();
-    b.StrHolder1 = QStringList{Definition("One", "/bin/one")};
-    b.StrHolder2 = QStringList{Definition("A", "/bin/a"), Definition("B", "/bin/b"), Definition("C", "/bin/c")};
+    TfrmToolbar& b = fx->Start();
+    b.Data().StrHolder1 = QStringList{Definition("One", "/bin/one")};
+    b.Data().StrHolder2 = QStringList{Definition("A", "/bin/a"), Definition("B", "/bin/b"), Definition("C", "/bin/c")};
     b.pnlMainMouseMove();
-    const bool timerBefore = b.Timer1.isActive();
-    QTest::mouseClick(b.sbBar2, Qt::LeftButton);
-    QCOMPARE(b.CurrentBar, 2);
-    QVERIFY(b.sbBar2->isChecked());
-    QVERIFY(!b.sbBar1->isChecked());
+    const bool timerBefore = b.Timer1Running();
+    QTest::mouseClick(fx->sbBar(2), Qt::LeftButton);
+    QCOMPARE(b.Data().CurrentBar, 2);
+    QVERIFY(fx->sbBar(2)->isChecked());
+    QVERIFY(!fx->sbBar(1)->isChecked());
     QCOMPARE(Lefts(b.ProgramButtons()), (QStringList{"45", "81", "117"}));
     QCOMPARE(Tags(b.ProgramButtons()), (QList<int>{0, 1, 2}));
     QCOMPARE(b.ProgramButtons().at(1)->toolTip(), QStringLiteral("B"));
     QCOMPARE(b.width(), 116 + 3 * 36);
-    QCOMPARE(b.Timer1.isActive(), timerBefore);
+    QCOMPARE(b.Timer1Running(), timerBefore);
 
-    QTest::mouseClick(b.sbBar1, Qt::LeftButton);
-    QCOMPARE(b.CurrentBar, 1);
+    QTest::mouseClick(fx->sbBar(1), Qt::LeftButton);
+    QCOMPARE(b.Data().CurrentBar, 1);
     QCOMPARE(b.ProgramButtons().size(), 1);
     QCOMPARE(b.ProgramButtons().front()->toolTip(), QStringLiteral("One"));
     QCOMPARE(b.width(), 152);
-    QCOMPARE(b.StrHolder2.size(), 3);
+    QCOMPARE(b.Data().StrHolder2.size(), 3);
 }
 
 void TestToolbar::clickOnTheDownSelectorRebuildsTheSameButtons()
 {
-    TfrmToolbar& b = StartBar();
-    b.StrHolder1 = QStringList{Definition("One", "/bin/one"), Definition("Two", "/bin/two")};
-    QTest::mouseClick(b.sbBar1, Qt::LeftButton);
-    QVERIFY(b.sbBar1->isChecked());
-    QCOMPARE(b.CurrentBar, 1);
+    TfrmToolbar& b = fx->Start();
+    b.Data().StrHolder1 = QStringList{Definition("One", "/bin/one"), Definition("Two", "/bin/two")};
+    QTest::mouseClick(fx->sbBar(1), Qt::LeftButton);
+    QVERIFY(fx->sbBar(1)->isChecked());
+    QCOMPARE(b.Data().CurrentBar, 1);
     QCOMPARE(Tags(b.ProgramButtons()), (QList<int>{0, 1}));
-    QCOMPARE(b.ButtonCount, 2);
+    QCOMPARE(b.ButtonCount(), 2);
 }
 
 void TestToolbar::switchUnderThePointerShowsTheNewBarAndEntersItsButton()
 {
-    TfrmToolbar& b = StartBar();
-    b.StrHolder1 = QStringList{Definition("One", "/bin/one")};
-    b.StrHolder2 = QStringList{Definition("A", "/bin/a"), Definition("B", "/bin/b")};
+    TfrmToolbar& b = fx->Start();
+    b.Data().StrHolder1 = QStringList{Definition("One", "/bin/one")};
+    b.Data().StrHolder2 = QStringList{Definition("A", "/bin/a"), Definition("B", "/bin/b")};
     b.DoRefreshButtons();  // open, bar 1
     QVERIFY(QTest::qWaitForWindowExposed(&b));
     // The pointer rests on the first program button: the button that takes
@@ -392,21 +327,21 @@ void TestToolbar::switchUnderThePointerShowsTheNewBarAndEntersItsButton()
     QTest::mouseMove(b.ProgramButtons().front(), QPoint(10, 10));
     QTRY_VERIFY(b.ProgramButtons().front()->underMouse());
 
-    b.sbBar1Click(b.sbBar2);
-    QVERIFY(b.pnlMain->isVisible());
+    b.sbBar1Click(fx->sbBar(2));
+    QVERIFY(fx->pnlMain()->isVisible());
     const QList<TSpeedButton*> buttons = b.ProgramButtons();
     QCOMPARE(Tags(buttons), (QList<int>{0, 1}));
     for (TSpeedButton* button : buttons)
         QVERIFY(button->isVisible());
     QVERIFY(buttons.front()->underMouse());
     QVERIFY(!buttons.back()->underMouse());
-    QVERIFY(b.sbMenu->isVisible() && b.sbBar1->isVisible() && b.RxClock1->isVisible());
+    QVERIFY(fx->sbMenu()->isVisible() && fx->sbBar(1)->isVisible() && fx->RxClock1()->isVisible());
 
     // Built while the bar is hidden, the buttons show with it.
     b.hide();
-    b.sbBar1Click(b.sbBar1);
+    b.sbBar1Click(fx->sbBar(1));
     b.show();
-    QVERIFY(b.pnlMain->isVisible());
+    QVERIFY(fx->pnlMain()->isVisible());
     QCOMPARE(b.ProgramButtons().size(), 1);
     QVERIFY(b.ProgramButtons().front()->isVisible());
 }
@@ -414,43 +349,44 @@ void TestToolbar::switchUnderThePointerShowsTheNewBarAndEntersItsButton()
 void TestToolbar::buttonTooltipAndIconSource()
 {
     const QImage red = FakeIconService::SolidIcon(0xFFFF0000);
-    fakes->icons.icons.insert(QStringLiteral("/bin/cmd"), {red});
-    fakes->icons.icons.insert(QStringLiteral("/icons/x.png"), {red});
-    TfrmToolbar& b = StartBar();
-    b.StrHolder1 = QStringList{Definition(QString(), "/bin/cmd"), Definition("Titled", "/bin/other", "/icons/x.png")};
-    fakes->icons.asked.clear();
+    fx->fakes.icons.icons.insert(QStringLiteral("/bin/cmd"), {red});
+    fx->fakes.icons.icons.insert(QStringLiteral("/icons/x.png"), {red});
+    TfrmToolbar& b = fx->Start();
+    b.Data().StrHolder1 =
+        QStringList{Definition(QString(), "/bin/cmd"), Definition("Titled", "/bin/other", "/icons/x.png")};
+    fx->fakes.icons.asked.clear();
     b.DoRefreshButtons();
     const auto buttons = b.ProgramButtons();
     QVERIFY(buttons.at(0)->toolTip().isEmpty());
     QCOMPARE(buttons.at(1)->toolTip(), QStringLiteral("Titled"));
-    QVERIFY(fakes->icons.asked.contains(QStringLiteral("/bin/cmd")));
-    QVERIFY(fakes->icons.asked.contains(QStringLiteral("/icons/x.png")));
-    QVERIFY(!fakes->icons.asked.contains(QStringLiteral("/bin/other")));
+    QVERIFY(fx->fakes.icons.asked.contains(QStringLiteral("/bin/cmd")));
+    QVERIFY(fx->fakes.icons.asked.contains(QStringLiteral("/icons/x.png")));
+    QVERIFY(!fx->fakes.icons.asked.contains(QStringLiteral("/bin/other")));
     QVERIFY(!buttons.at(0)->glyph().isNull());
     QCOMPARE(buttons.at(0)->size(), QSize(34, 34));
 }
 
 void TestToolbar::shrinkOnFoldedBarChangesNothing()
 {
-    TfrmToolbar& b = StartBar();
+    TfrmToolbar& b = fx->Start();
     b.DoShrink();
     QCOMPARE(b.geometry(), QRect(0, 0, 1, 1));
-    QVERIFY(!b.Timer1.isActive());
+    QVERIFY(!b.Timer1Running());
 }
 
 void TestToolbar::deactivationFolds()
 {
-    TfrmToolbar& b = StartBar();
+    TfrmToolbar& b = fx->Start();
     b.pnlMainMouseMove();
     QCOMPARE(b.height(), 38);
     b.AppEvents1Deactivate();
     QCOMPARE(b.geometry(), QRect(0, 0, 1, 1));
-    QVERIFY(!b.Timer1.isActive());
+    QVERIFY(!b.Timer1Running());
 }
 
 void TestToolbar::foldsTwoSecondsAfterOneMovement()
 {
-    TfrmToolbar& b = StartBar();
+    TfrmToolbar& b = fx->Start();
     QElapsedTimer clock;
     b.pnlMainMouseMove();
     clock.start();
@@ -462,7 +398,7 @@ void TestToolbar::foldsTwoSecondsAfterOneMovement()
 
 void TestToolbar::foldsOneToTwoSecondsAfterTheLastMovement()
 {
-    TfrmToolbar& b = StartBar();
+    TfrmToolbar& b = fx->Start();
     QElapsedTimer clock;
     clock.start();
     // Keep moving for 1.3 s: the bar must stay open meanwhile.
@@ -482,30 +418,30 @@ void TestToolbar::foldsOneToTwoSecondsAfterTheLastMovement()
 
 void TestToolbar::launchSuccessFolds()
 {
-    TfrmToolbar& b = StartBar();
-    b.StrHolder1 = QStringList{BuildDefinition({"Calc", "/usr/bin/calc", "-x 1", "/tmp/work", "", "0"})};
+    TfrmToolbar& b = fx->Start();
+    b.Data().StrHolder1 = QStringList{BuildDefinition({"Calc", "/usr/bin/calc", "-x 1", "/tmp/work", "", "0"})};
     b.DoRefreshButtons();
     QCOMPARE(b.width(), 152);
     QTest::mouseClick(b.ProgramButtons().front(), Qt::LeftButton);
-    QCOMPARE(fakes->shell.requests.size(), 1);
-    const ShellRequest request = fakes->shell.requests.front();
+    QCOMPARE(fx->fakes.shell.requests.size(), 1);
+    const ShellRequest request = fx->fakes.shell.requests.front();
     QCOMPARE(request.file, QStringLiteral("/usr/bin/calc"));
     QCOMPARE(request.parameters, QStringLiteral("-x 1"));
     QCOMPARE(request.directory, QStringLiteral("/tmp/work"));
     QCOMPARE(request.showCommand, 1);
     QCOMPARE(b.geometry(), QRect(0, 0, 1, 1));
-    QVERIFY(fakes->dialogs.messages.isEmpty());
+    QVERIFY(fx->fakes.dialogs.messages.isEmpty());
 }
 
 void TestToolbar::launchFailureShowsTheBoxAndKeepsTheBarOpen()
 {
-    TfrmToolbar& b = StartBar();
-    fakes->shell.result = {false, 2};
-    b.StrHolder1 = QStringList{Definition("Missing", "/no/such/program")};
+    TfrmToolbar& b = fx->Start();
+    fx->fakes.shell.result = {false, 2};
+    b.Data().StrHolder1 = QStringList{Definition("Missing", "/no/such/program")};
     b.DoRefreshButtons();
     QTest::mouseClick(b.ProgramButtons().front(), Qt::LeftButton);
-    QCOMPARE(fakes->dialogs.messages.size(), 1);
-    const MessageRequest box = fakes->dialogs.messages.front().request;
+    QCOMPARE(fx->fakes.dialogs.messages.size(), 1);
+    const MessageRequest box = fx->fakes.dialogs.messages.front().request;
     QCOMPARE(box.caption, QStringLiteral("Dovrane"));
     QCOMPARE(box.text, QStringLiteral("File was not found."));
     QCOMPARE(box.icon, MessageIcon::Error);
@@ -515,31 +451,31 @@ void TestToolbar::launchFailureShowsTheBoxAndKeepsTheBarOpen()
 
 void TestToolbar::longParametersArriveWhole()
 {
-    TfrmToolbar& b = StartBar();
+    TfrmToolbar& b = fx->Start();
     const QString parameters(300, u'p');
     const QString program = QStringLiteral("/opt/") + QString(280, u'd') + QStringLiteral("/tool");
-    b.StrHolder1 = QStringList{BuildDefinition({"Long", program, parameters, "", "", "0"})};
+    b.Data().StrHolder1 = QStringList{BuildDefinition({"Long", program, parameters, "", "", "0"})};
     b.DoRefreshButtons();
     QTest::mouseClick(b.ProgramButtons().front(), Qt::LeftButton);
-    QCOMPARE(fakes->shell.requests.size(), 1);
-    QCOMPARE(fakes->shell.requests.front().parameters, parameters);
-    QCOMPARE(fakes->shell.requests.front().file, program);
+    QCOMPARE(fx->fakes.shell.requests.size(), 1);
+    QCOMPARE(fx->fakes.shell.requests.front().parameters, parameters);
+    QCOMPARE(fx->fakes.shell.requests.front().file, program);
 }
 
 void TestToolbar::iconErrorAtStartUpStillBuildsTheWholeBar()
 {
-    fakes->icons.notIconFiles = QStringList{QStringLiteral("/bad/file")};
-    fakes->profile.document = IniDocument::Parse(
+    fx->fakes.icons.notIconFiles = QStringList{QStringLiteral("/bad/file")};
+    fx->fakes.profile.document = IniDocument::Parse(
         "[Buttons.StrHolder1_Strings]\nCount=3\nItem0=A|/bin/a||||0|\nItem1=B|/bad/file||||0|\nItem2=C|/bin/c||||0|\n");
-    TfrmToolbar& b = StartBar();
+    TfrmToolbar& b = fx->Start();
     QCOMPARE(b.ProgramButtons().size(), 3);
     QVERIFY(b.ProgramButtons().at(1)->glyph().isNull());
     QCOMPARE(b.geometry(), QRect(0, 0, 1, 1));
-    QTRY_COMPARE(fakes->dialogs.messages.size(), 1);
-    QCOMPARE(fakes->dialogs.messages.front().request.text,
+    QTRY_COMPARE(fx->fakes.dialogs.messages.size(), 1);
+    QCOMPARE(fx->fakes.dialogs.messages.front().request.text,
              QStringLiteral("File specified is not an executable file, dynamic-link library, or icon file."));
     QTest::qWait(50);
-    QCOMPARE(fakes->dialogs.messages.size(), 1);
+    QCOMPARE(fx->fakes.dialogs.messages.size(), 1);
 }
 
 void TestToolbar::menuItemsCallTheirCommands_data()
@@ -560,35 +496,35 @@ void TestToolbar::menuItemsCallTheirCommands()
 {
     QFETCH(QString, item);
     QFETCH(QString, command);
-    TfrmToolbar& b = StartBar();
+    fx->Start();
     QAction* action = nullptr;
-    for (QAction* a : b.pmnuCustomize->actions()) {
+    for (QAction* a : fx->pmnuCustomize()->actions()) {
         if (a->objectName() == item)
             action = a;
     }
     QVERIFY(action);
     action->trigger();
-    QCOMPARE(commands.calls, QStringList{command});
-    QVERIFY(fakes->dialogs.messages.empty());
+    QCOMPARE(fx->commands.calls, QStringList{command});
+    QVERIFY(fx->fakes.dialogs.messages.empty());
 }
 
 // One picture that cannot be made (out of memory) costs its button's glyph,
 // not the rest of the bar.
 void TestToolbar::iconOutOfMemoryStillBuildsTheWholeBar()
 {
-    fakes->icons.outOfMemoryFiles = QStringList{QStringLiteral("/huge/picture")};
-    fakes->icons.icons.insert(QStringLiteral("/bin/c"), {FakeIconService::SolidIcon(0xFF2040C0)});
-    fakes->profile.document = IniDocument::Parse(
+    fx->fakes.icons.outOfMemoryFiles = QStringList{QStringLiteral("/huge/picture")};
+    fx->fakes.icons.icons.insert(QStringLiteral("/bin/c"), {FakeIconService::SolidIcon(0xFF2040C0)});
+    fx->fakes.profile.document = IniDocument::Parse(
         "[Buttons.StrHolder1_Strings]\nCount=3\nItem0=A|/bin/a||||0|\nItem1=B|/bin/b|||/huge/picture|0|\n"
         "Item2=C|/bin/c||||0|\n");
-    TfrmToolbar& b = StartBar();
+    TfrmToolbar& b = fx->Start();
     QCOMPARE(b.ProgramButtons().size(), 3);
-    QCOMPARE(b.ButtonCount, 3);
+    QCOMPARE(b.ButtonCount(), 3);
     QCOMPARE(b.ProgramButtons().at(2)->toolTip(), QStringLiteral("C"));
     QCOMPARE(b.geometry(), QRect(0, 0, 1, 1));
     // The error is shown once every glyph of the start-up is made.
-    QTRY_COMPARE(fakes->dialogs.messages.size(), 1);
-    QCOMPARE(fakes->dialogs.messages.front().request.text, QStringLiteral("std::bad_alloc."));
+    QTRY_COMPARE(fx->fakes.dialogs.messages.size(), 1);
+    QCOMPARE(fx->fakes.dialogs.messages.front().request.text, QStringLiteral("std::bad_alloc."));
     QVERIFY(b.ProgramButtons().at(1)->glyph().isNull());
     QVERIFY(!b.ProgramButtons().at(2)->glyph().isNull());
 }
@@ -597,19 +533,19 @@ void TestToolbar::iconOutOfMemoryStillBuildsTheWholeBar()
 // menu button off the screen: the bar keeps to the corner and is cut off.
 void TestToolbar::barWiderThanTheScreenStaysAtTheCorner()
 {
-    fakes->screen.size = QSize(1024, 768);
-    TfrmToolbar& b = StartBar();
+    fx->fakes.screen.size = QSize(1024, 768);
+    TfrmToolbar& b = fx->Start();
     for (int i = 0; i < 300; ++i)
-        b.StrHolder1.append(Definition(QString::number(i), "/bin/true"));
+        b.Data().StrHolder1.append(Definition(QString::number(i), "/bin/true"));
     b.DoRefreshButtons();
     QCOMPARE(b.ProgramButtons().size(), 300);
     QCOMPARE(b.geometry(), QRect(0, 0, 1024, 38));
-    QCOMPARE(b.pnlMain->geometry(), QRect(0, 0, 1024, 38));
-    QCOMPARE(b.sbMenu->mapTo(&b, QPoint(0, 0)), QPoint(2, 2));
+    QCOMPARE(fx->pnlMain()->geometry(), QRect(0, 0, 1024, 38));
+    QCOMPARE(fx->sbMenu()->mapTo(&b, QPoint(0, 0)), QPoint(2, 2));
     QCOMPARE(b.ProgramButtons().last()->x(), 45 + 299 * 36);  // laid out as ever, past the edge
 
     // A bar that fits is as wide as its buttons.
-    b.StrHolder1 = b.StrHolder1.mid(0, 20);
+    b.Data().StrHolder1 = b.Data().StrHolder1.mid(0, 20);
     b.DoRefreshButtons();
     QCOMPARE(b.geometry(), QRect(0, 0, 116 + 20 * 36, 38));
 }
@@ -619,10 +555,10 @@ void TestToolbar::barWiderThanTheScreenStaysAtTheCorner()
 // at the bar's destruction, and no box waits for a click.
 void TestToolbar::endingBySignalReportsAFailedSaveWithoutABox()
 {
-    fakes->profile.document = IniDocument::Parse("[Buttons.StrHolder1_Strings]\nCount=1\nItem0=kept|/bin/a||||0|\n");
-    const QByteArray before = fakes->profile.Text();
-    TfrmToolbar& b = StartBar();
-    fakes->profile.failStores = true;
+    fx->fakes.profile.document = IniDocument::Parse("[Buttons.StrHolder1_Strings]\nCount=1\nItem0=kept|/bin/a||||0|\n");
+    const QByteArray before = fx->fakes.profile.Text();
+    TfrmToolbar& b = fx->Start();
+    fx->fakes.profile.failStores = true;
 
     QTemporaryFile errors;
     QVERIFY(errors.open());
@@ -631,18 +567,18 @@ void TestToolbar::endingBySignalReportsAFailedSaveWithoutABox()
     ::dup2(errors.handle(), STDERR_FILENO);
     b.CloseQuery();
     b.CloseQuery();  // a second signal
-    bar.reset();
+    fx->End();
     std::fflush(stderr);
     ::dup2(savedStderr, STDERR_FILENO);
     ::close(savedStderr);
 
-    QVERIFY(fakes->dialogs.messages.isEmpty());
-    QCOMPARE(fakes->profile.Text(), before);
+    QVERIFY(fx->fakes.dialogs.messages.isEmpty());
+    QCOMPARE(fx->fakes.profile.Text(), before);
     QFile reread(errors.fileName());  // read anew: the shared descriptor's offset is at the end
     QVERIFY(reread.open(QIODevice::ReadOnly));
     const QByteArray written = reread.readAll();
     QVERIFY2(written.contains("Dovrane: Unable to write to Dovrane.ini.\n"), written.constData());
-    QCOMPARE(fakes->profile.stores, 3);  // each tried; none asked for a click
+    QCOMPARE(fx->fakes.profile.stores, 3);  // each tried; none asked for a click
 }
 
 // Enough programs to fill most of the fake screen's width, each with an icon
@@ -668,16 +604,16 @@ static int GlyphsMade(const QList<TSpeedButton*>& buttons)
 
 void TestToolbar::startUpMakesGlyphsOnlyOnceTheBarIsShown()
 {
-    ManyPrograms(*fakes);
-    TfrmToolbar& b = StartBar();
+    ManyPrograms(fx->fakes);
+    TfrmToolbar& b = fx->Start();
     // The folded bar is built and handed to the window system without a picture made.
     QCOMPARE(b.ProgramButtons().size(), kManyPrograms);
     QCOMPARE(b.geometry(), QRect(0, 0, 1, 1));
-    QVERIFY(fakes->icons.asked.isEmpty());
+    QVERIFY(fx->fakes.icons.asked.isEmpty());
     QCOMPARE(GlyphsMade(b.ProgramButtons()), 0);
     // Then every glyph, each icon asked for once, with the pictures of a normal build.
     QTRY_COMPARE(GlyphsMade(b.ProgramButtons()), kManyPrograms);
-    QCOMPARE(fakes->icons.asked.size(), kManyPrograms);
+    QCOMPARE(fx->fakes.icons.asked.size(), kManyPrograms);
     const QList<TSpeedButton*> deferred = b.ProgramButtons();
     QList<QImage> pictures;
     for (TSpeedButton* button : deferred)
@@ -690,66 +626,67 @@ void TestToolbar::startUpMakesGlyphsOnlyOnceTheBarIsShown()
 
 void TestToolbar::openingBeforeTheGlyphsAreMadeShowsThemAll()
 {
-    ManyPrograms(*fakes);
-    fakes->icons.notIconFiles = QStringList{QStringLiteral("/bin/p%1").arg(kManyPrograms - 1)};
-    TfrmToolbar& b = StartBar();
+    ManyPrograms(fx->fakes);
+    fx->fakes.icons.notIconFiles = QStringList{QStringLiteral("/bin/p%1").arg(kManyPrograms - 1)};
+    TfrmToolbar& b = fx->Start();
     QVERIFY(QTest::qWaitForWindowExposed(&b));
     QVERIFY(GlyphsMade(b.ProgramButtons()) < kManyPrograms - 1);
     b.pnlMainMouseMove();
     QCOMPARE(GlyphsMade(b.ProgramButtons()), kManyPrograms - 1);
     QCOMPARE(b.geometry(), QRect(0, 0, 116 + kManyPrograms * 36, 38));
     // The icon error of the start-up is shown once, after the bar is complete.
-    QTRY_COMPARE(fakes->dialogs.messages.size(), 1);
+    QTRY_COMPARE(fx->fakes.dialogs.messages.size(), 1);
     QTest::qWait(50);
-    QCOMPARE(fakes->dialogs.messages.size(), 1);
-    QCOMPARE(fakes->icons.asked.size(), kManyPrograms);
+    QCOMPARE(fx->fakes.dialogs.messages.size(), 1);
+    QCOMPARE(fx->fakes.icons.asked.size(), kManyPrograms);
 }
 
 void TestToolbar::customizeCancelledKeepsTheListButRebuildsAndFolds()
 {
-    TfrmToolbar& b = StartBar();
+    TfrmToolbar& b = fx->Start();
     const QStringList list{Definition("A", "/bin/a"), Definition("B", "/bin/b")};
-    b.StrHolder1 = list;
+    b.Data().StrHolder1 = list;
     b.pnlMainMouseMove();
     QCOMPARE(b.ProgramButtons().size(), 0);  // not rebuilt yet
     b.miCustomizeClick();
-    QCOMPARE(commands.calls, QStringList{"customize"});
-    QCOMPARE(b.StrHolder1, list);
+    QCOMPARE(fx->commands.calls, QStringList{"customize"});
+    QCOMPARE(b.Data().StrHolder1, list);
     QCOMPARE(b.ProgramButtons().size(), 2);
     QCOMPARE(b.geometry(), QRect(0, 0, 1, 1));
 }
 
 void TestToolbar::customizeStoresTheEditedListOfTheBarShown()
 {
-    TfrmToolbar& b = StartBar();
-    b.StrHolder1 = {Definition("A", "/bin/a")};
-    b.sbBar1Click(b.sbBar2);
-    commands.editedList = QStringList{Definition("X", "/bin/x"), Definition("Y", "/bin/y"), Definition("Z", "/bin/z")};
+    TfrmToolbar& b = fx->Start();
+    b.Data().StrHolder1 = {Definition("A", "/bin/a")};
+    b.sbBar1Click(fx->sbBar(2));
+    fx->commands.editedList =
+        QStringList{Definition("X", "/bin/x"), Definition("Y", "/bin/y"), Definition("Z", "/bin/z")};
     b.miCustomizeClick();
-    QCOMPARE(b.StrHolder2, *commands.editedList);
-    QCOMPARE(b.StrHolder1, QStringList{Definition("A", "/bin/a")});
+    QCOMPARE(b.Data().StrHolder2, *fx->commands.editedList);
+    QCOMPARE(b.Data().StrHolder1, QStringList{Definition("A", "/bin/a")});
     QCOMPARE(b.ProgramButtons().size(), 3);
     QCOMPARE(b.ProgramButtons().at(2)->toolTip(), QStringLiteral("Z"));
 }
 
 void TestToolbar::barNamesSetTheSelectorsTooltips()
 {
-    TfrmToolbar& b = StartBar();
-    commands.editedNames = QStringList{"Work", "Games", "Tools"};
+    TfrmToolbar& b = fx->Start();
+    fx->commands.editedNames = QStringList{"Work", "Games", "Tools"};
     b.miSetBarNamesClick();
-    QCOMPARE(b.StrHolder4, *commands.editedNames);
-    QCOMPARE(b.sbBar1->toolTip(), QStringLiteral("Work"));
-    QCOMPARE(b.sbBar2->toolTip(), QStringLiteral("Games"));
-    QCOMPARE(b.sbBar3->toolTip(), QStringLiteral("Tools"));
+    QCOMPARE(b.Data().StrHolder4, *fx->commands.editedNames);
+    QCOMPARE(fx->sbBar(1)->toolTip(), QStringLiteral("Work"));
+    QCOMPARE(fx->sbBar(2)->toolTip(), QStringLiteral("Games"));
+    QCOMPARE(fx->sbBar(3)->toolTip(), QStringLiteral("Tools"));
 }
 
 void TestToolbar::barNamesCancelledChangeNothing()
 {
-    TfrmToolbar& b = StartBar();
-    commands.editedNames = QStringList{QString(), "Games", "Tools"};
+    TfrmToolbar& b = fx->Start();
+    fx->commands.editedNames = QStringList{QString(), "Games", "Tools"};
     b.miSetBarNamesClick();
-    QCOMPARE(b.StrHolder4, (QStringList{"Bar 1", "Bar 2", "Bar 3"}));
-    QCOMPARE(b.sbBar2->toolTip(), QStringLiteral("Bar 2"));
+    QCOMPARE(b.Data().StrHolder4, (QStringList{"Bar 1", "Bar 2", "Bar 3"}));
+    QCOMPARE(fx->sbBar(2)->toolTip(), QStringLiteral("Bar 2"));
 }
 
 void TestToolbar::listChangesReachTheFileWhileRunning_data()
@@ -774,51 +711,51 @@ void TestToolbar::listChangesReachTheFileWhileRunning()
     QFETCH(QString, section);
     QFETCH(QString, item0);
     if (cancelled) {
-        commands.editedNames = QStringList{QString(), "Games", "Tools"};  // as the dialog answers Cancel
+        fx->commands.editedNames = QStringList{QString(), "Games", "Tools"};  // as the dialog answers Cancel
     } else {
-        commands.editedList = QStringList{Definition("X", "/bin/x")};
-        commands.editedNames = QStringList{"Work", "Games", "Tools"};
+        fx->commands.editedList = QStringList{Definition("X", "/bin/x")};
+        fx->commands.editedNames = QStringList{"Work", "Games", "Tools"};
     }
-    TfrmToolbar& b = StartBar();
-    const int storesBefore = fakes->profile.stores;
+    TfrmToolbar& b = fx->Start();
+    const int storesBefore = fx->fakes.profile.stores;
     if (command == QStringLiteral("customize"))
         b.miCustomizeClick();
     else
         b.miSetBarNamesClick();
     // Written after the handler has returned, not during it.
-    QCOMPARE(fakes->profile.stores, storesBefore);
+    QCOMPARE(fx->fakes.profile.stores, storesBefore);
     QTest::qWait(50);
-    QCOMPARE(fakes->profile.stores, storesBefore + (cancelled ? 0 : 1));
-    QCOMPARE(fakes->profile.document.ReadString(section, QStringLiteral("Item0"), QStringLiteral("-")), item0);
-    QCOMPARE(fakes->dialogs.messages.size(), 0);
+    QCOMPARE(fx->fakes.profile.stores, storesBefore + (cancelled ? 0 : 1));
+    QCOMPARE(fx->fakes.profile.document.ReadString(section, QStringLiteral("Item0"), QStringLiteral("-")), item0);
+    QCOMPARE(fx->fakes.dialogs.messages.size(), 0);
 }
 
 void TestToolbar::runFoldsBeforeTheDialog()
 {
-    TfrmToolbar& b = StartBar();
+    TfrmToolbar& b = fx->Start();
     b.pnlMainMouseMove();
     QCOMPARE(b.height(), 38);
     QRect whileOpen;
-    commands.during = [&] { whileOpen = b.geometry(); };
+    fx->commands.during = [&] { whileOpen = b.geometry(); };
     b.miRunClick();
-    QCOMPARE(commands.calls, QStringList{"run"});
+    QCOMPARE(fx->commands.calls, QStringList{"run"});
     QCOMPARE(whileOpen, QRect(0, 0, 1, 1));
 }
 
 void TestToolbar::aboutDoesNotFold()
 {
-    TfrmToolbar& b = StartBar();
+    TfrmToolbar& b = fx->Start();
     b.pnlMainMouseMove();
     b.miAboutClick();
-    QCOMPARE(commands.calls, QStringList{"about"});
+    QCOMPARE(fx->commands.calls, QStringList{"about"});
     QCOMPARE(b.height(), 38);
-    QVERIFY(b.Timer1.isActive());
+    QVERIFY(b.Timer1Running());
 }
 
 void TestToolbar::openWithKeyboardOpensAndTakesTheKeyboard()
 {
-    fakes->profile.document = IniDocument::Parse("[Buttons.StrHolder1_Strings]\nCount=1\nItem0=A|/bin/a||||0|\n");
-    TfrmToolbar& b = StartBar();
+    fx->fakes.profile.document = IniDocument::Parse("[Buttons.StrHolder1_Strings]\nCount=1\nItem0=A|/bin/a||||0|\n");
+    TfrmToolbar& b = fx->Start();
     QWidget other;
     other.show();
     other.activateWindow();
@@ -826,28 +763,28 @@ void TestToolbar::openWithKeyboardOpensAndTakesTheKeyboard()
 
     b.DoOpenWithKeyboard();
     QCOMPARE(b.geometry(), QRect(0, 0, 152, 38));
-    QVERIFY(b.Timer1.isActive());
-    QVERIFY(b.RxClock1->isRunning());
+    QVERIFY(b.Timer1Running());
+    QVERIFY(fx->RxClock1()->isRunning());
     QVERIFY(QTest::qWaitForWindowActive(&b));
     QCOMPARE(QApplication::focusWidget(), &b);
 }
 
 void TestToolbar::escapeFoldsTheOpenBar()
 {
-    TfrmToolbar& b = StartBar();
+    TfrmToolbar& b = fx->Start();
     b.DoOpenWithKeyboard();
     QVERIFY(QTest::qWaitForWindowActive(&b));
     QTest::keyClick(&b, Qt::Key_A);  // other keys leave it open
     QCOMPARE(b.height(), 38);
     QTest::keyClick(&b, Qt::Key_Escape);
     QCOMPARE(b.geometry(), QRect(0, 0, 1, 1));
-    QVERIFY(!b.Timer1.isActive());
-    QVERIFY(!b.RxClock1->isRunning());
+    QVERIFY(!b.Timer1Running());
+    QVERIFY(!fx->RxClock1()->isRunning());
 }
 
 void TestToolbar::openWithKeyboardFoldsByTheTimer()
 {
-    TfrmToolbar& b = StartBar();
+    TfrmToolbar& b = fx->Start();
     QElapsedTimer clock;
     b.DoOpenWithKeyboard();
     clock.start();
@@ -858,57 +795,59 @@ void TestToolbar::openWithKeyboardFoldsByTheTimer()
 
 void TestToolbar::commandMenuItems()
 {
-    TfrmToolbar& b = StartBar();
+    fx->Start();
     QStringList captions;
-    for (const QAction* action : b.pmnuCustomize->actions())
+    for (const QAction* action : fx->pmnuCustomize()->actions())
         captions.append(action->isSeparator() ? QStringLiteral("-") : action->text());
     QCOMPARE(captions, (QStringList{"&Customize...", "&Set Bar Names...", "&Run...", "Start at &Login", "-",
                                     "&About...", "-", "E&xit"}));
-    QVERIFY(b.miStartAtLogin->isCheckable());
-    for (QAction* other : {b.miCustomize, b.miSetBarNames, b.miRun, b.miAbout, b.miExit})
+    QVERIFY(fx->Item("miStartAtLogin")->isCheckable());
+    for (QAction* other : {fx->Item("miCustomize"), fx->Item("miSetBarNames"), fx->Item("miRun"), fx->Item("miAbout"),
+                           fx->Item("miExit")})
         QVERIFY(!other->isCheckable());
-    QCOMPARE(b.sbMenu->toolTip(), QStringLiteral("Customize"));
-    QCOMPARE(b.RxTrayIcon1->toolTip(), QStringLiteral("Dovrane"));
-    QCOMPARE(b.RxTrayIcon1->contextMenu(), b.pmnuCustomize);
+    QCOMPARE(fx->sbMenu()->toolTip(), QStringLiteral("Customize"));
+    QCOMPARE(fx->RxTrayIcon1()->toolTip(), QStringLiteral("Dovrane"));
+    QCOMPARE(fx->RxTrayIcon1()->contextMenu(), fx->pmnuCustomize());
 }
 
 void TestToolbar::startAtLoginMarkShowsTheFilesWhenTheMenuOpens()
 {
-    TfrmToolbar& b = StartBar();
+    fx->Start();
     for (const bool onDisk : {true, false, true}) {
-        commands.startsAtLogin = onDisk;  // as if changed by hand meanwhile
-        Q_EMIT b.pmnuCustomize->aboutToShow();
-        QCOMPARE(b.miStartAtLogin->isChecked(), onDisk);
+        fx->commands.startsAtLogin = onDisk;  // as if changed by hand meanwhile
+        Q_EMIT fx->pmnuCustomize()->aboutToShow();
+        QCOMPARE(fx->Item("miStartAtLogin")->isChecked(), onDisk);
     }
-    QVERIFY(commands.calls.isEmpty());  // looking changes nothing
+    QVERIFY(fx->commands.calls.isEmpty());  // looking changes nothing
 }
 
 void TestToolbar::startAtLoginTogglesTheFiles()
 {
-    TfrmToolbar& b = StartBar();
-    Q_EMIT b.pmnuCustomize->aboutToShow();
-    b.miStartAtLogin->trigger();
-    QCOMPARE(commands.calls, QStringList{"startAtLogin on"});
-    QVERIFY(b.miStartAtLogin->isChecked());
-    Q_EMIT b.pmnuCustomize->aboutToShow();
-    b.miStartAtLogin->trigger();
-    QCOMPARE(commands.calls, (QStringList{"startAtLogin on", "startAtLogin off"}));
-    QVERIFY(!b.miStartAtLogin->isChecked());
-    QVERIFY(fakes->dialogs.messages.isEmpty());
+    fx->Start();
+    Q_EMIT fx->pmnuCustomize()->aboutToShow();
+    fx->Item("miStartAtLogin")->trigger();
+    QCOMPARE(fx->commands.calls, QStringList{"startAtLogin on"});
+    QVERIFY(fx->Item("miStartAtLogin")->isChecked());
+    Q_EMIT fx->pmnuCustomize()->aboutToShow();
+    fx->Item("miStartAtLogin")->trigger();
+    QCOMPARE(fx->commands.calls, (QStringList{"startAtLogin on", "startAtLogin off"}));
+    QVERIFY(!fx->Item("miStartAtLogin")->isChecked());
+    QVERIFY(fx->fakes.dialogs.messages.isEmpty());
 }
 
 void TestToolbar::startAtLoginFailureIsShownAndTheMarkStaysAsTheFilesAre()
 {
-    TfrmToolbar& b = StartBar();
+    fx->Start();
     for (const bool onDisk : {false, true}) {
-        fakes->dialogs.messages.clear();
-        commands.startsAtLogin = onDisk;
-        commands.startAtLoginProblem = QStringLiteral("Start at Login could not be changed: No space left on device");
-        Q_EMIT b.pmnuCustomize->aboutToShow();
-        b.miStartAtLogin->trigger();
-        QCOMPARE(b.miStartAtLogin->isChecked(), onDisk);
-        QCOMPARE(fakes->dialogs.messages.size(), 1);
-        const MessageRequest box = fakes->dialogs.messages.front().request;
+        fx->fakes.dialogs.messages.clear();
+        fx->commands.startsAtLogin = onDisk;
+        fx->commands.startAtLoginProblem =
+            QStringLiteral("Start at Login could not be changed: No space left on device");
+        Q_EMIT fx->pmnuCustomize()->aboutToShow();
+        fx->Item("miStartAtLogin")->trigger();
+        QCOMPARE(fx->Item("miStartAtLogin")->isChecked(), onDisk);
+        QCOMPARE(fx->fakes.dialogs.messages.size(), 1);
+        const MessageRequest box = fx->fakes.dialogs.messages.front().request;
         QCOMPARE(box.caption, QStringLiteral("Dovrane"));
         QCOMPARE(box.text, QStringLiteral("Start at Login could not be changed: No space left on device."));
         QCOMPARE(box.icon, MessageIcon::Error);
@@ -917,21 +856,21 @@ void TestToolbar::startAtLoginFailureIsShownAndTheMarkStaysAsTheFilesAre()
 
 void TestToolbar::menuButtonOpensTheMenuBelowItOnPress()
 {
-    TfrmToolbar& b = StartBar();
+    TfrmToolbar& b = fx->Start();
     b.pnlMainMouseMove();
-    QSignalSpy clicks(b.sbMenu, &TSpeedButton::clicked);
+    QSignalSpy clicks(fx->sbMenu(), &TSpeedButton::clicked);
     QPoint menuAt;
     bool openWhilePressed = false;
     QTimer::singleShot(50, [&] {
-        openWhilePressed = b.pmnuCustomize->isVisible();
-        menuAt = b.pmnuCustomize->pos();
-        b.pmnuCustomize->close();
+        openWhilePressed = fx->pmnuCustomize()->isVisible();
+        menuAt = fx->pmnuCustomize()->pos();
+        fx->pmnuCustomize()->close();
     });
-    QTest::mousePress(b.sbMenu, Qt::LeftButton, {}, QPoint(10, 10));  // returns when the menu closes
-    QTest::mouseRelease(b.sbMenu, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mousePress(fx->sbMenu(), Qt::LeftButton, {}, QPoint(10, 10));  // returns when the menu closes
+    QTest::mouseRelease(fx->sbMenu(), Qt::LeftButton, {}, QPoint(10, 10));
     QVERIFY(openWhilePressed);
     // At the screen's left edge Qt keeps the menu a frame's width inside it.
-    const QPoint below = b.sbMenu->mapToGlobal(QPoint(-1, b.sbMenu->height()));
+    const QPoint below = fx->sbMenu()->mapToGlobal(QPoint(-1, fx->sbMenu()->height()));
     QCOMPARE(menuAt.y(), below.y());
     QVERIFY2(menuAt.x() >= below.x() && menuAt.x() <= below.x() + 2, qPrintable(QString::number(menuAt.x())));
     QCOMPARE(clicks.count(), 0);
@@ -939,10 +878,10 @@ void TestToolbar::menuButtonOpensTheMenuBelowItOnPress()
     // The right button does nothing.
     bool openedByRight = false;
     QTimer::singleShot(50, [&] {
-        openedByRight = b.pmnuCustomize->isVisible();
-        b.pmnuCustomize->close();
+        openedByRight = fx->pmnuCustomize()->isVisible();
+        fx->pmnuCustomize()->close();
     });
-    QTest::mousePress(b.sbMenu, Qt::RightButton, {}, QPoint(10, 10));
+    QTest::mousePress(fx->sbMenu(), Qt::RightButton, {}, QPoint(10, 10));
     QTest::qWait(100);
     QVERIFY(!openedByRight);
 }
@@ -965,25 +904,25 @@ void TestToolbar::selectorMovementDoesNotKeepTheBarOpen()
     QFETCH(QString, control);
     QFETCH(bool, enter);
     QFETCH(bool, counts);
-    TfrmToolbar& b = StartBar();
+    TfrmToolbar& b = fx->Start();
     b.DoExpand();  // open, with the timer stopped and no movement seen
-    QVERIFY(!b.Timer1.isActive());
-    QVERIFY(!b.MouseSeen);
+    QVERIFY(!b.Timer1Running());
+    QVERIFY(!b.MouseSeen());
 
-    QWidget* target = b.pnlMain->findChild<QWidget*>(control);
+    QWidget* target = fx->pnlMain()->findChild<QWidget*>(control);
     QVERIFY(target);
     const QPoint inside(4, 4);
     if (enter) {
-        const QPointF onPanel = target->mapTo(b.pnlMain, inside);
-        QEnterEvent event(onPanel, onPanel, b.pnlMain->mapToGlobal(onPanel));
-        QApplication::sendEvent(b.pnlMain, &event);
+        const QPointF onPanel = target->mapTo(fx->pnlMain(), inside);
+        QEnterEvent event(onPanel, onPanel, fx->pnlMain()->mapToGlobal(onPanel));
+        QApplication::sendEvent(fx->pnlMain(), &event);
     } else {
         QMouseEvent move(QEvent::MouseMove, QPointF(inside), target->mapToGlobal(QPointF(inside)), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(target, &move);
     }
-    QCOMPARE(b.MouseSeen, counts);
-    QCOMPARE(b.Timer1.isActive(), counts);
+    QCOMPARE(b.MouseSeen(), counts);
+    QCOMPARE(b.Timer1Running(), counts);
 }
 
 void TestToolbar::tooltipsShowTitlesAndNamesAsPlainText_data()
@@ -997,14 +936,14 @@ void TestToolbar::tooltipsShowTitlesAndNamesAsPlainText_data()
 void TestToolbar::tooltipsShowTitlesAndNamesAsPlainText()
 {
     QFETCH(QString, text);
-    fakes->profile.document =
+    fx->fakes.profile.document =
         IniDocument::Parse(QStringLiteral("[Buttons.StrHolder1_Strings]\nCount=1\nItem0=%1|/bin/a||||0|\n"
                                           "[Buttons.StrHolder4_Strings]\nCount=3\nItem0=%1\nItem1=B\nItem2=C\n")
                                .arg(text)
                                .toUtf8());
-    TfrmToolbar& b = StartBar();
+    TfrmToolbar& b = fx->Start();
     b.DoExpand();
-    for (TSpeedButton* button : {b.ProgramButtons().value(0), b.sbBar1}) {
+    for (TSpeedButton* button : {b.ProgramButtons().value(0), fx->sbBar(1)}) {
         QVERIFY(button);
         QCOMPARE(button->toolTip(), text);
         const QPoint at(3, 3);

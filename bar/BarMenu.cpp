@@ -1,0 +1,60 @@
+#include "bar/BarMenu.h"
+
+#include "bar/components/BuiltInPictures.h"
+#include "bar/components/ErrorDisplay.h"
+#include "bar/components/TrayIcon.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QWidget>
+
+BarMenu::BarMenu(QWidget& owner, IDialogs& dialogs, Handlers handlers)
+{
+    pmnuCustomize_ = new QMenu(&owner);
+    pmnuCustomize_->setObjectName(QStringLiteral("pmnuCustomize"));
+    auto add = [this, &dialogs](const QString& caption, const char* name, std::function<void()> handler) {
+        QAction* action = pmnuCustomize_->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        ConnectGuarded(action, &QAction::triggered, pmnuCustomize_, dialogs, [handler] { handler(); });
+        return action;
+    };
+    add(QStringLiteral("&Customize..."), "miCustomize", handlers.customize);
+    add(QStringLiteral("&Set Bar Names..."), "miSetBarNames", handlers.setBarNames);
+    add(QStringLiteral("&Run..."), "miRun", handlers.run);
+    miStartAtLogin_ = add(QStringLiteral("Start at &Login"), "miStartAtLogin", handlers.startAtLogin);
+    miStartAtLogin_->setCheckable(true);
+    // The check mark shows the autostart files as they are when the menu
+    // opens, also after a change made by hand.
+    ConnectGuarded(pmnuCustomize_, &QMenu::aboutToShow, pmnuCustomize_, dialogs,
+                   [this, startsAtLogin = handlers.startsAtLogin] { MarkStartAtLogin(startsAtLogin()); });
+    pmnuCustomize_->addSeparator()->setObjectName(QStringLiteral("miDiv2"));
+    add(QStringLiteral("&About..."), "miAbout", handlers.about);
+    pmnuCustomize_->addSeparator()->setObjectName(QStringLiteral("miDiv1"));
+    add(QStringLiteral("E&xit"), "miExit", handlers.exit);
+
+    RxTrayIcon1_ = new TRxTrayIcon(ProgramIcon(), &owner);
+    RxTrayIcon1_->setObjectName(QStringLiteral("RxTrayIcon1"));
+    RxTrayIcon1_->setToolTip(QStringLiteral("Dovrane"));
+    RxTrayIcon1_->SetPopupMenu(pmnuCustomize_);
+    RxTrayIcon1_->ShowInTray();
+}
+
+BarMenu::~BarMenu()
+{
+    RemoveTrayIcon();
+}
+
+bool BarMenu::StartAtLoginMarked() const
+{
+    return miStartAtLogin_->isChecked();
+}
+
+void BarMenu::MarkStartAtLogin(bool marked)
+{
+    miStartAtLogin_->setChecked(marked);
+}
+
+void BarMenu::RemoveTrayIcon()
+{
+    delete RxTrayIcon1_.data();  // leaves the notification area now
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The command menu pmnuCustomize, which drops down from the menu button and
+// opens from the tray icon, and the tray icon itself (tip "Dovrane").
+
+#include <QPointer>
+
+#include <functional>
+
+class IDialogs;
+class QAction;
+class QMenu;
+class QWidget;
+class TRxTrayIcon;
+
+class BarMenu {
+public:
+    // What the items do, each run through the program's error display.
+    struct Handlers {
+        std::function<void()> customize;
+        std::function<void()> setBarNames;
+        std::function<void()> run;
+        std::function<void()> startAtLogin;
+        std::function<void()> about;
+        std::function<void()> exit;
+        // Whether the program starts at login, as the files say now: the
+        // check mark shows it whenever the menu opens.
+        std::function<bool()> startsAtLogin;
+    };
+
+    // The menu belongs to `owner`; the tray icon is added to the notification
+    // area at once.
+    BarMenu(QWidget& owner, IDialogs& dialogs, Handlers handlers);
+    BarMenu(const BarMenu&) = delete;
+    BarMenu& operator=(const BarMenu&) = delete;
+    ~BarMenu();
+
+    QMenu* Menu() const { return pmnuCustomize_; }
+    // The check mark of "Start at &Login"; a click toggles it before its handler runs.
+    bool StartAtLoginMarked() const;
+    void MarkStartAtLogin(bool marked);
+    // Takes the tray icon out of the notification area.
+    void RemoveTrayIcon();
+
+private:
+    QMenu* pmnuCustomize_ = nullptr;
+    QAction* miStartAtLogin_ = nullptr;
+    QPointer<TRxTrayIcon> RxTrayIcon1_;
+};

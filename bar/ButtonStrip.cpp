@@ -1,0 +1,158 @@
+#include "bar/ButtonStrip.h"
+
+#include "bar/BarLayout.h"
+#include "bar/components/ErrorDisplay.h"
+#include "bar/components/Errors.h"
+
+#include <QEvent>
+#include <QScopeGuard>
+#include <QWindow>
+
+#include <exception>
+
+namespace {
+
+constexpr int kTooltipMs = 2500;
+
+}  // namespace
+
+ButtonStrip::ButtonStrip(QWidget& panel, IDialogs& dialogs, Handlers handlers)
+    : panel_(panel), dialogs_(dialogs), handlers_(std::move(handlers))
+{
+    glyphTimer_.setInterval(0);
+    ConnectGuarded(&glyphTimer_, &QTimer::timeout, this, dialogs_, [this] { MakeNextPendingGlyph(); });
+}
+
+void ButtonStrip::Rebuild(int count, const std::function<void(int index)>& create)
+{
+    count_ = 0;
+    // Each button shown on a visible panel under the pointer makes Qt ask
+    // the X server where the pointer is (a round trip): there the panel is
+    // hidden while the buttons change and shown once after, which asks once.
+    const bool hidePanel = panel_.isVisible() && panel_.window()->underMouse();
+    if (hidePanel)
+        panel_.hide();
+    const auto showPanel = qScopeGuard([this, hidePanel] {
+        if (hidePanel)
+            panel_.show();
+    });
+    // From the last to the first, deleting those with a tag of 0 or more.
+    const QList<TSpeedButton*> controls = panel_.findChildren<TSpeedButton*>(Qt::FindDirectChildrenOnly);
+    for (auto it = controls.crbegin(); it != controls.crend(); ++it) {
+        if ((*it)->Tag >= 0)
+            delete *it;
+    }
+    iconError_.clear();
+    pendingGlyphs_.clear();
+    glyphTimer_.stop();
+    for (int i = 0; i < count; ++i)
+        create(i);
+}
+
+void ButtonStrip::Add(int index, const QString& title)
+{
+    auto* button = new TSpeedButton(&panel_);
+    button->resize(BarLayout::kButtonSize, BarLayout::kButtonSize);
+    button->move(BarLayout::kFirstButtonLeft + BarLayout::kButtonPitch * count_, 2);
+    button->setFlat(true);
+    button->Tag = index;
+    if (deferGlyphs_)
+        pendingGlyphs_.append(button);
+    else
+        MakeGlyph(*button);
+    button->setToolTip(title);
+    button->setToolTipDuration(kTooltipMs);
+    ConnectGuarded(button, &TSpeedButton::clicked, this, dialogs_, [this, button] { handlers_.clicked(button); });
+    ConnectGuarded(button, &TSpeedButton::mouseMoved, this, dialogs_, [this] { handlers_.pointerMoved(); });
+    button->setDragEnabled(true);
+    ConnectGuarded(button, &TSpeedButton::dragStarted, this, dialogs_,
+                   [this, button] { handlers_.dragStarted(button); });
+    button->show();
+    ++count_;
+}
+
+void ButtonStrip::Finish()
+{
+    if (pendingGlyphs_.isEmpty())
+        ReportIconError();
+}
+
+QList<TSpeedButton*> ButtonStrip::Buttons() const
+{
+    QList<TSpeedButton*> buttons;
+    for (TSpeedButton* button : panel_.findChildren<TSpeedButton*>(Qt::FindDirectChildrenOnly)) {
+        if (button->Tag >= 0)
+            buttons.append(button);
+    }
+    return buttons;
+}
+
+void ButtonStrip::ShowFocusMark(int index)
+{
+    const QList<TSpeedButton*> buttons = Buttons();
+    for (qsizetype i = 0; i < buttons.size(); ++i)
+        buttons.at(i)->setFocusMark(i == index);
+}
+
+void ButtonStrip::MakeGlyphsOnceExposed(QWindow& window)
+{
+    if (!pendingGlyphs_.isEmpty())
+        window.installEventFilter(this);
+}
+
+bool ButtonStrip::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* window = qobject_cast<QWindow*>(watched);
+    if (window && event->type() == QEvent::Expose && window->isExposed()) {
+        window->removeEventFilter(this);
+        if (!pendingGlyphs_.isEmpty())
+            glyphTimer_.start();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ButtonStrip::MakeGlyph(TSpeedButton& button)
+{
+    try {
+        handlers_.makeGlyph(button);
+    } catch (const EDovraneError& error) {
+        // This button shows no picture; the rest of the bar is still built
+        // and the first such error is shown once the bar is complete.
+        if (iconError_.isNull())
+            iconError_ = error.Message();
+    } catch (const std::exception& error) {
+        // The same for any other failure of one picture (out of memory).
+        if (iconError_.isNull())
+            iconError_ = QString::fromUtf8(error.what());
+    }
+}
+
+void ButtonStrip::MakeNextPendingGlyph()
+{
+    while (!pendingGlyphs_.isEmpty()) {
+        const QPointer<TSpeedButton> button = pendingGlyphs_.takeFirst();
+        if (button) {
+            MakeGlyph(*button);
+            break;
+        }
+    }
+    if (pendingGlyphs_.isEmpty()) {
+        glyphTimer_.stop();
+        ReportIconError();
+    }
+}
+
+void ButtonStrip::MakePendingGlyphs()
+{
+    while (!pendingGlyphs_.isEmpty())
+        MakeNextPendingGlyph();
+}
+
+void ButtonStrip::ReportIconError()
+{
+    if (iconError_.isNull())
+        return;
+    // Shown from the event loop, so that a rebuild during start-up completes first.
+    QTimer::singleShot(0, this, [this, message = iconError_] { ShowApplicationError(dialogs_, message); });
+    iconError_.clear();
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The program buttons on the bar's panel: one flat button per definition of
+// the bar shown, 36 pixels apart from left 45, with its picture and the
+// keyboard's mark. The buttons are rebuilt wholesale, never patched.
+//
+// At start-up the folded bar is mapped first; the buttons' pictures are made
+// afterwards, one per pass of the event loop, or all at once when the bar
+// opens before they are done. A picture that cannot be made costs only its
+// button's; the first such error of a rebuild is shown once the bar is complete.
+
+#include "bar/components/SpeedButton.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+
+class IDialogs;
+class QWindow;
+
+class ButtonStrip : public QObject {
+public:
+    struct Handlers {
+        std::function<void(TSpeedButton* button)> clicked;
+        std::function<void()> pointerMoved;
+        std::function<void(TSpeedButton* button)> dragStarted;
+        // Gives a button its picture from the definition its tag names; may throw.
+        std::function<void(TSpeedButton& button)> makeGlyph;
+    };
+
+    ButtonStrip(QWidget& panel, IDialogs& dialogs, Handlers handlers);
+
+    // Removes every program button, then calls `create` for 0 to count - 1,
+    // which adds the buttons again.
+    void Rebuild(int count, const std::function<void(int index)>& create);
+    // Adds the button for line `index` at the next place; shown at once, its
+    // picture made now or, while pictures are deferred, later.
+    void Add(int index, const QString& title);
+    // Ends a rebuild: its picture error is shown, unless pictures are still due.
+    void Finish();
+
+    // The number of program buttons made since the last rebuild began.
+    int Count() const { return count_; }
+    // The program buttons, left to right.
+    QList<TSpeedButton*> Buttons() const;
+    // The keyboard's mark on button `index`, -1 for none.
+    void ShowFocusMark(int index);
+
+    // While set, the buttons added wait for their pictures until `window` is
+    // first exposed (MakeGlyphsOnceExposed).
+    void DeferGlyphs(bool defer) { deferGlyphs_ = defer; }
+    void MakeGlyphsOnceExposed(QWindow& window);
+    // Makes every picture still due, now.
+    void MakePendingGlyphs();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void MakeGlyph(TSpeedButton& button);
+    void MakeNextPendingGlyph();
+    void ReportIconError();
+
+    QWidget& panel_;
+    IDialogs& dialogs_;
+    const Handlers handlers_;
+    int count_ = 0;
+    QString iconError_;  // the first icon error of a rebuild
+    bool deferGlyphs_ = false;
+    QList<QPointer<TSpeedButton>> pendingGlyphs_;
+    QTimer glyphTimer_;
+};
