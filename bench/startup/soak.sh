@@ -48,8 +48,7 @@ done
 height() { xdotool getwindowgeometry "$BAR" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\)/\1/p'; }
 # wait_height H: until the bar is H pixels high (5 s at most).
 wait_height() {
-  local i
-  for i in $(seq 500); do [ "$(height)" = "$1" ] && return 0; sleep 0.01; done
+  for _ in $(seq 500); do [ "$(height)" = "$1" ] && return 0; sleep 0.01; done
   log "the bar did not reach height $1"; return 1
 }
 # dialog_windows TITLE: how many visible windows of dovrane have the title
@@ -91,12 +90,11 @@ cycle() {
 # once the dialog titled TITLE is up (3 s at most). Under load the key may
 # come before the menu.
 open_dialog() {
-  local i
   open_bar
   xdotool mousemove 20 12 click 1
   sleep 0.05
   xdotool key "$1"
-  for i in $(seq 300); do [ "$(dialog_windows "$2")" -ge 1 ] && return 0; sleep 0.01; done
+  for _ in $(seq 300); do [ "$(dialog_windows "$2")" -ge 1 ] && return 0; sleep 0.01; done
   return 1
 }
 
@@ -104,7 +102,7 @@ open_dialog() {
 # (three tries, the menu closed with Esc between them), then closes it with
 # the key CLOSE (Esc; the About box has no cancel button: Return).
 dialog() {
-  local i try
+  local try
   for try in 1 2 3; do
     open_dialog "$1" "$3" && break
     log "dialog \"$3\" did not open (try $try); shown: $(windows_shown)"
@@ -113,7 +111,7 @@ dialog() {
   done
   [ "$(dialog_windows "$3")" -ge 1 ] || { log "dialog \"$3\" did not open"; return 1; }
   xdotool key "$2"
-  for i in $(seq 300); do [ "$(dialog_windows "$3")" = 0 ] && break; sleep 0.01; done
+  for _ in $(seq 300); do [ "$(dialog_windows "$3")" = 0 ] && break; sleep 0.01; done
   [ "$(dialog_windows "$3")" = 0 ] || { log "dialog \"$3\" did not close; shown: $(windows_shown)"; return 1; }
 }
 

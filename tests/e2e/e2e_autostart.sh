@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Start at Login from the command menu: the autostart entry appears with the
 # program's absolute path and passes desktop-file-validate, goes again, and the
 # menu follows a change made by hand; a folder that cannot be written gives
@@ -8,8 +9,7 @@ ENTRY=$XDG_CONFIG_HOME/autostart/org.dovrane.Dovrane.desktop
 program=$(readlink -f "$DOVRANE")
 
 wait_gone() {
-  local i
-  for i in $(seq 100); do [ ! -e "$1" ] && return 0; sleep 0.05; done
+  for _ in $(seq 100); do [ ! -e "$1" ] && return 0; sleep 0.05; done
   fail "$1 is still there"
 }
 
@@ -47,7 +47,7 @@ box=$(wait_window Dovrane)
 wait_active "$box"
 screenshot error-box
 xdotool key Return
-for i in $(seq 60); do [ -z "$(other_windows)" ] && break; sleep 0.05; done
+for _ in $(seq 60); do [ -z "$(other_windows)" ] && break; sleep 0.05; done
 [ -z "$(other_windows)" ] || fail "the error box did not close"
 [ "$(cat "$XDG_CONFIG_HOME/autostart")" = "not a folder" ] || fail "the file in the folder's place changed"
 

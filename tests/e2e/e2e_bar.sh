@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # The bar starts folded at the corner, opens when the pointer touches the
 # pixel, folds by itself, and folds when another application is activated.
 source "$(dirname "$0")/lib.sh"
@@ -7,7 +8,7 @@ start_x
 xmessage -geometry 300x80+400+300 "another application" &
 PIDS+=($!)
 other=
-for i in $(seq 100); do other=$(xdotool search --onlyvisible --name '^xmessage$' 2>/dev/null | head -n1 || true); [ -n "$other" ] && break; sleep 0.05; done
+for _ in $(seq 100); do other=$(xdotool search --onlyvisible --name '^xmessage$' 2>/dev/null | head -n1 || true); [ -n "$other" ] && break; sleep 0.05; done
 [ -n "$other" ] || fail "xmessage did not appear"
 xdotool windowactivate --sync "$other"
 start_dovrane

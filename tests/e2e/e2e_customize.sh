@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Customize from the menu: add a definition by typing a real program's path;
 # the new button shows on the bar, and after Exit in the settings file.
 source "$(dirname "$0")/lib.sh"
@@ -19,9 +20,9 @@ xdotool key Tab
 sleep 0.3
 screenshot definition-dialog
 xdotool key Return
-for i in $(seq 60); do xdotool search --onlyvisible --name '^Program Properties$' >/dev/null 2>&1 || break; sleep 0.05; done
+for _ in $(seq 60); do xdotool search --onlyvisible --name '^Program Properties$' >/dev/null 2>&1 || break; sleep 0.05; done
 xdotool windowactivate --sync "$customize" key Return
-for i in $(seq 60); do [ -z "$(other_windows)" ] && break; sleep 0.05; done
+for _ in $(seq 60); do [ -z "$(other_windows)" ] && break; sleep 0.05; done
 [ -z "$(other_windows)" ] || fail "the dialogs did not close"
 wait_geometry "0 0 1 1" 2
 xdotool mousemove 300 300

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # What a person sees of the bar under one window manager (E2E_WM, see lib.sh):
 # it starts folded to the corner pixel on every start, stays out of taskbars
 # and pagers, opens on that pixel above a window that covers the corner, folds
@@ -30,7 +31,7 @@ check_corner_notice() {
     wait_active "$box"
     screenshot corner-notice
     xdotool key Return
-    for i in $(seq 60); do [ -z "$(other_windows)" ] && break; sleep 0.05; done
+    for _ in $(seq 60); do [ -z "$(other_windows)" ] && break; sleep 0.05; done
     [ -z "$(other_windows)" ] || fail "the notice did not close"
   else
     sleep 0.5
@@ -53,14 +54,14 @@ done
 
 # A normal window over the corner, active.
 xmessage -geometry 400x200+0+0 "a window over the corner" &
-PIDS+=($!)
+PIDS+=("$!")
 other=
-for i in $(seq 100); do other=$(xdotool search --onlyvisible --name '^xmessage$' 2>/dev/null | head -n1 || true); [ -n "$other" ] && break; sleep 0.05; done
+for _ in $(seq 100); do other=$(xdotool search --onlyvisible --name '^xmessage$' 2>/dev/null | head -n1 || true); [ -n "$other" ] && break; sleep 0.05; done
 [ -n "$other" ] || fail "xmessage did not appear"
 xdotool windowmove --sync "$other" 0 0 2>/dev/null || true
 xdotool windowactivate --sync "$other" 2>/dev/null || true
 wait_active "$other"
-read -r ox oy ow oh <<<"$(geometry "$other")"
+read -r ox oy _ _ <<<"$(geometry "$other")"
 [ "$ox" -le 0 ] && [ "$oy" -le 0 ] || log "note: the window manager keeps the other window at $ox,$oy"
 
 # Touching the pixel opens the bar, whole and above the other window.
@@ -135,7 +136,7 @@ xdotool mousedown 1
 sleep 0.3
 xdotool mouseup 1
 menu=
-for i in $(seq 60); do
+for _ in $(seq 60); do
   for w in $(xdotool search --onlyvisible --pid "$DOVRANE_PID" 2>/dev/null || true); do
     [ "$w" != "$BAR" ] && [ "$(geometry "$w" | cut -d' ' -f4)" -gt 38 ] && { menu=$w; break; }
   done
@@ -155,7 +156,7 @@ screenshot about
 read -r ax ay aw ah <<<"$(geometry "$about")"
 [ "$ax" -ge 0 ] && [ "$ay" -ge 0 ] && [ $((ax + aw)) -le 1024 ] && [ $((ay + ah)) -le 768 ] || fail "the About box is off screen: $ax $ay $aw $ah"
 xdotool key Return
-for i in $(seq 60); do xdotool search --onlyvisible --name '^About Dovrane$' >/dev/null 2>&1 || break; sleep 0.05; done
+for _ in $(seq 60); do xdotool search --onlyvisible --name '^About Dovrane$' >/dev/null 2>&1 || break; sleep 0.05; done
 xdotool search --onlyvisible --name '^About Dovrane$' >/dev/null 2>&1 && fail "OK did not close the About box"
 
 # A panel along the top edge that reserves it (a dock with a strut): where
@@ -166,10 +167,10 @@ workarea_corner() { xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= \([0-9
 trayer --edge top --align left --widthtype percent --width 100 --heighttype pixel --height 24 \
   --SetDockType true --SetPartialStrut true --transparent false >"$WORK/panel.log" 2>&1 &
 panel=$!
-PIDS+=($panel)
+PIDS+=("$panel")
 corner="0 0"
 if xprop -root _NET_SUPPORTED | grep -q _NET_WORKAREA; then
-  for i in $(seq 100); do [ "$(workarea_corner)" = "0 24" ] && break; sleep 0.05; done
+  for _ in $(seq 100); do [ "$(workarea_corner)" = "0 24" ] && break; sleep 0.05; done
   corner=$(workarea_corner)
   [ "$corner" = "0 24" ] || fail "the work area starts at '$corner' under the panel"
 fi

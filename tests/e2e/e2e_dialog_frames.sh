@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # The program's dialogs, under openbox and fluxbox: a fixed frame that asks
 # for a close box only (no minimize or maximize button, no resizing), and a
 # dialog minimized all the same (openbox offers it) comes back at once.
@@ -20,12 +21,12 @@ check_dialog() {
   max=$(sed -n 's/.*maximum size: //p' "$WORK/hints")
   [ -n "$min" ] && [ "$min" = "$max" ] || fail "$wm: $title can be resized (minimum '$min', maximum '$max')"
   xdotool windowminimize "$w"
-  for i in $(seq 60); do viewable "$w" && [ "$(xprop -id "$w" WM_STATE | grep -c Iconic)" = 0 ] && break; sleep 0.05; done
+  for _ in $(seq 60); do viewable "$w" && [ "$(xprop -id "$w" WM_STATE | grep -c Iconic)" = 0 ] && break; sleep 0.05; done
   viewable "$w" || fail "$wm: $title stayed minimized"
   screenshot "$wm-$key-back"
   wait_active "$w"
   xdotool key "$close"
-  for i in $(seq 60); do [ -z "$(other_windows)" ] && break; sleep 0.05; done
+  for _ in $(seq 60); do [ -z "$(other_windows)" ] && break; sleep 0.05; done
   [ -z "$(other_windows)" ] || fail "$wm: $title did not close"
 }
 

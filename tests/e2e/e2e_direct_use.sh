@@ -17,8 +17,7 @@ saved_titles() { saved_items 2>/dev/null | cut -d'|' -f1 | paste -sd,; }
 
 # Waits until the saved titles are $1 (comma-separated).
 wait_saved_titles() {
-  local i
-  for i in $(seq 60); do
+  for _ in $(seq 60); do
     [ "$(saved_titles)" = "$1" ] && return 0
     sleep 0.05
   done
@@ -42,8 +41,7 @@ open_bar() {
 # timer a second after the pointer rested on it, maybe before a slow
 # screenshot is done: then it is taken again.
 screenshot_open_bar() {
-  local i
-  for i in 1 2 3; do
+  for _ in 1 2 3; do
     open_bar 200 20
     wait_geometry "$2" 2
     screenshot "$1"
@@ -56,9 +54,9 @@ screenshot_open_bar() {
 start_drag_of() {
   "$DRAGSOURCE" "$1" >>"$WORK/dragsource.log" 2>&1 &
   DRAG_PID=$!
-  PIDS+=($DRAG_PID)
-  local i window=
-  for i in $(seq 100); do
+  PIDS+=("$DRAG_PID")
+  local window=
+  for _ in $(seq 100); do
     window=$(xdotool search --onlyvisible --pid "$DRAG_PID" --name '^dragsource$' 2>/dev/null | head -n1 || true)
     [ -n "$window" ] && break
     sleep 0.05

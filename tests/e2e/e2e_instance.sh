@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # One copy per user and display, and the commands of the command line: a
 # second start opens the first bar, --run and --customize open their dialogs in
 # the copy that runs, --quit saves as Exit does, starts at the same moment leave
@@ -22,8 +23,7 @@ later_start() {
 }
 
 wait_focus() {
-  local i
-  for i in $(seq 100); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0; sleep 0.05; done
+  for _ in $(seq 100); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0; sleep 0.05; done
   fail "window $1 does not have the keyboard focus (focus: $(xdotool getwindowfocus 2>/dev/null || true))"
 }
 
@@ -53,14 +53,14 @@ later_start --run
 run=$(wait_window Run)
 wait_active "$run"
 xdotool key Escape
-for i in $(seq 60); do [ -z "$(other_windows)" ] && break; sleep 0.05; done
+for _ in $(seq 60); do [ -z "$(other_windows)" ] && break; sleep 0.05; done
 [ -z "$(other_windows)" ] || fail "the Run dialog did not close"
 later_start --customize
 customize=$(wait_window "Customize Dovrane")
 wait_active "$customize"
 screenshot customize
 xdotool key Escape
-for i in $(seq 60); do [ -z "$(other_windows)" ] && break; sleep 0.05; done
+for _ in $(seq 60); do [ -z "$(other_windows)" ] && break; sleep 0.05; done
 [ -z "$(other_windows)" ] || fail "the Customize dialog did not close"
 
 log "--quit ends the copy that runs as Exit does, and returns once it has saved"
@@ -110,14 +110,14 @@ for round in 1 2 3; do
     PIDS+=($!)
   done
   alive=4
-  for i in $(seq 200); do
+  for _ in $(seq 200); do
     alive=0
     for pid in "${pids[@]}"; do kill -0 "$pid" 2>/dev/null && alive=$((alive + 1)); done
     [ "$alive" = 1 ] && break
     sleep 0.05
   done
   [ "$alive" = 1 ] || fail "round $round: $alive copies run"
-  for i in $(seq 100); do [ "$(bars_at_corner)" = 1 ] && break; sleep 0.05; done
+  for _ in $(seq 100); do [ "$(bars_at_corner)" = 1 ] && break; sleep 0.05; done
   [ "$(bars_at_corner)" = 1 ] || fail "round $round: $(bars_at_corner) bars at the corner"
   for pid in "${pids[@]}"; do
     kill -0 "$pid" 2>/dev/null && continue

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # A click on a program button starts it and folds the bar; a missing program
 # shows the error box and leaves the bar open; the tray menu's Exit saves.
 source "$(dirname "$0")/lib.sh"
@@ -19,6 +20,7 @@ wait_geometry "0 0 188 38" 2
 xdotool mousemove 62 19 click 1
 wait_geometry "0 0 1 1" 1
 wait_file "$WORK/record"
+# shellcheck disable=SC2016  # the program is given $HOME as it stands
 expected=$(printf '%s\n' "$WORK/start" '<one>' '<two words>' '<$HOME>' '<*>')
 [ "$(cat "$WORK/record")" = "$expected" ] || fail "recorded: $(cat "$WORK/record")"
 
@@ -29,7 +31,7 @@ box=$(wait_window Dovrane)
 [ "$(geometry "$BAR" | cut -d' ' -f3,4)" = "188 38" ] || fail "the failed launch folded the bar"
 screenshot error-box
 xdotool windowactivate --sync "$box" key Return
-for i in $(seq 40); do [ -z "$(other_windows)" ] && break; sleep 0.05; done
+for _ in $(seq 40); do [ -z "$(other_windows)" ] && break; sleep 0.05; done
 [ -z "$(other_windows)" ] || fail "the error box did not close"
 
 # The tray icon's menu: right button, then Exit.

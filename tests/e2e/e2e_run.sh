@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # The Run dialog starts a typed command line with its parameters, and the line
 # lands at the top of the history in the settings file.
 source "$(dirname "$0")/lib.sh"
@@ -16,7 +17,7 @@ xdotool key Return
 wait_file "$WORK/record"
 expected=$(printf '%s\n' "$(pwd)" '<alpha>' '<two words>')
 [ "$(cat "$WORK/record")" = "$expected" ] || fail "recorded: $(cat "$WORK/record")"
-for i in $(seq 60); do [ -z "$(other_windows)" ] && break; sleep 0.05; done
+for _ in $(seq 60); do [ -z "$(other_windows)" ] && break; sleep 0.05; done
 grep -A3 '^\[RunList.comboFileName_Items\]' "$SETTINGS" | grep -qxF "Item0=$line" || fail "history not saved: $(cat "$SETTINGS")"
 choose_menu_item x
 wait_exit "$DOVRANE_PID"

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # A hand-written settings file fills the three bars; SIGTERM saves it, and the
 # next start reads back exactly the same lists.
 source "$(dirname "$0")/lib.sh"

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # The tray icon's menu, under openbox and fluxbox: it opens when the right
 # button is released over the icon, not while it is held; it works while the
 # program's dialogs are open, a command opening its dialog above the open
@@ -32,7 +33,7 @@ check_under() {
   wait_popup_menu "$wm: the release over the icon opened no menu"
   screenshot "$wm-menu-on-release"
   xdotool key Escape
-  for i in $(seq 40); do [ -z "$(popup_menu)" ] && break; sleep 0.05; done
+  for _ in $(seq 40); do [ -z "$(popup_menu)" ] && break; sleep 0.05; done
 
   # With About open, the tray menu still opens; Customize opens above About.
   choose_menu_item a

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared steps of the end-to-end tests. Each test starts its own X server,
 # window manager and program, and ends them by their process ids.
 set -euo pipefail
@@ -18,6 +19,7 @@ export XDG_RUNTIME_DIR=$WORK/runtime
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY SESSION_MANAGER
+# shellcheck disable=SC2034  # the settings file, for the tests that source this
 SETTINGS=$XDG_CONFIG_HOME/Dovrane.ini
 DOVRANE_PID=
 
@@ -46,11 +48,11 @@ start_x() {
   [ "$E2E_WM" = kwin-wayland ] && { start_kwin_wayland; return; }
   local fd_file=$WORK/display
   Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768x24}" -nolisten tcp 3>"$fd_file" 2>"$WORK/xvfb.log" &
-  PIDS+=($!)
-  local i
-  for i in $(seq 300); do [ -s "$fd_file" ] && break; sleep 0.05; done
+  PIDS+=("$!")
+  for _ in $(seq 300); do [ -s "$fd_file" ] && break; sleep 0.05; done
   [ -s "$fd_file" ] || fail "Xvfb did not start"
-  export DISPLAY=:$(head -n1 "$fd_file")
+  DISPLAY=:$(head -n1 "$fd_file")
+  export DISPLAY
   # The window manager: openbox unless E2E_WM names another.
   start_wm "${E2E_WM:-openbox}"
 }
@@ -81,7 +83,7 @@ SCRIPT
     "$WORK/kwin/kwin_wayland" --virtual --xwayland --socket wayland-e2e --width 1024 --height 768 \
     "$WORK/kwin/tell-display" >>"$WORK/wm.log" 2>&1 &
   WM_PID=$!
-  PIDS+=($WM_PID)
+  PIDS+=("$WM_PID")
   local deadline=$((SECONDS + 30))
   until [ -s "$WORK/display" ]; do
     kill -0 "$WM_PID" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ] || { wm_report kwin-wayland; fail "KWin's Wayland session did not start Xwayland"; }
@@ -107,9 +109,8 @@ start_session_bus() {
   [ "$DBUS_SESSION_BUS_ADDRESS" != disabled: ] && return 0
   local address_file=$WORK/bus
   dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$address_file" >"$WORK/dbus.log" 2>&1 &
-  PIDS+=($!)
-  local i
-  for i in $(seq 100); do [ -s "$address_file" ] && break; sleep 0.05; done
+  PIDS+=("$!")
+  for _ in $(seq 100); do [ -s "$address_file" ] && break; sleep 0.05; done
   [ -s "$address_file" ] || fail "the session bus did not start"
   DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$address_file")
   export DBUS_SESSION_BUS_ADDRESS
@@ -132,10 +133,9 @@ start_wm() {
 }
 
 stop_wm() {
-  local i
   [ -n "$WM_PID" ] || return 0
   end_processes "$WM_PID"
-  for i in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || break; sleep 0.05; done
+  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || break; sleep 0.05; done
   xprop -root -remove _NET_SUPPORTING_WM_CHECK 2>/dev/null || true
   WM_PID=
 }
@@ -148,7 +148,7 @@ launch_wm() {
     xfwm4)
       start_session_bus
       xfsettingsd --no-daemon --disable-wm-check >"$WORK/xfsettingsd.log" 2>&1 &
-      PIDS+=($!)
+      PIDS+=("$!")
       xfwm4 --sm-client-disable >>"$WORK/wm.log" 2>&1 &
       ;;
     i3)
@@ -183,7 +183,7 @@ launch_wm() {
     *) fail "unknown window manager $wm" ;;
   esac
   WM_PID=$!
-  PIDS+=($WM_PID)
+  PIDS+=("$WM_PID")
 }
 
 # Waits until the window manager announces itself on the root window: up to
@@ -212,9 +212,8 @@ wm_report() {
 start_tray() {
   trayer --edge bottom --align right --widthtype pixel --width 120 --heighttype pixel --height 24 \
     --SetDockType true --transparent false >"$WORK/trayer.log" 2>&1 &
-  PIDS+=($!)
-  local i
-  for i in $(seq 100); do
+  PIDS+=("$!")
+  for _ in $(seq 100); do
     [ -n "$(xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*' || true)" ] && xdotool search --class trayer >/dev/null 2>&1 && break
     sleep 0.05
   done
@@ -223,14 +222,14 @@ start_tray() {
 start_dovrane() {
   "$DOVRANE" >"$WORK/dovrane.log" 2>&1 &
   DOVRANE_PID=$!
-  PIDS+=($DOVRANE_PID)
+  PIDS+=("$DOVRANE_PID")
   BAR=
-  local i w
+  local w
   # The bar is the window titled Dovrane at the corner that is not a dialog:
   # the tray icon's window may carry the same title, and so does a message box
   # of the program, which can be at the corner for a moment before the window
   # manager places it.
-  for i in $(seq 200); do
+  for _ in $(seq 200); do
     for w in $(xdotool search --all --onlyvisible --pid "$DOVRANE_PID" --name '^Dovrane$' 2>/dev/null || true); do
       [ "$(geometry "$w" | cut -d' ' -f1,2)" = "${BAR_CORNER:-0 0}" ] || continue
       xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG && continue
@@ -245,12 +244,12 @@ start_dovrane() {
 
 # Finds the program's icon in the tray (at the bottom of the screen) as TRAY_ICON.
 find_tray_icon() {
-  local i w x y width height
+  local w y width height
   TRAY_ICON=
-  for i in $(seq 100); do
+  for _ in $(seq 100); do
     for w in $(xdotool search --onlyvisible --pid "$DOVRANE_PID" 2>/dev/null || true); do
       [ "$w" = "$BAR" ] && continue
-      read -r x y width height <<<"$(geometry "$w")"
+      read -r _ y width height <<<"$(geometry "$w")"
       if [ "$width" -ge 16 ] && [ "$width" -le 48 ] && [ "$y" -ge 700 ]; then TRAY_ICON=$w; return 0; fi
     done
     sleep 0.05
@@ -261,20 +260,19 @@ find_tray_icon() {
 # Prints the program's open popup menu, if one is on screen: a visible window
 # of the program that the window manager does not manage, taller than a tooltip.
 popup_menu() {
-  local w x y width height managed
+  local w y width height managed
   managed=$(xprop -root _NET_CLIENT_LIST)
   for w in $(xdotool search --onlyvisible --pid "$DOVRANE_PID" 2>/dev/null || true); do
     [ "$w" = "$BAR" ] || [ "$w" = "${TRAY_ICON:-}" ] && continue
     grep -qiw "$(printf '0x%x' "$w")" <<<"$managed" && continue
-    read -r x y width height <<<"$(geometry "$w")"
+    read -r _ y width height <<<"$(geometry "$w")"
     [ "$height" -gt 60 ] && { echo "$w"; return 0; }
   done
   return 0
 }
 
 wait_popup_menu() {
-  local i
-  for i in $(seq 60); do [ -n "$(popup_menu)" ] && return 0; sleep 0.05; done
+  for _ in $(seq 60); do [ -n "$(popup_menu)" ] && return 0; sleep 0.05; done
   fail "${1:-no popup menu opened}"
 }
 
@@ -285,8 +283,8 @@ geometry() {
 
 # Waits up to $2 seconds for the bar's geometry to become $1 ("X Y W H").
 wait_geometry() {
-  local want=$1 seconds=${2:-3} i
-  for i in $(seq $((seconds * 20))); do
+  local want=$1 seconds=${2:-3}
+  for _ in $(seq $((seconds * 20))); do
     [ "$(geometry "$BAR")" = "$want" ] && return 0
     sleep 0.05
   done
@@ -295,8 +293,7 @@ wait_geometry() {
 
 # Waits for the bar to be $1 pixels high.
 wait_geometry_size() {
-  local i
-  for i in $(seq 40); do
+  for _ in $(seq 40); do
     [ "$(geometry "$BAR" | cut -d' ' -f4)" = "$1" ] && return 0
     sleep 0.05
   done
@@ -317,8 +314,8 @@ other_windows() {
 
 # Waits for a visible window of the program titled $1 other than the bar.
 wait_window() {
-  local title=$1 i w
-  for i in $(seq 100); do
+  local title=$1 w
+  for _ in $(seq 100); do
     for w in $(xdotool search --all --onlyvisible --pid "$DOVRANE_PID" --name "^${title}\$" 2>/dev/null || true); do
       [ "$w" != "$BAR" ] && { echo "$w"; return 0; }
     done
@@ -330,8 +327,7 @@ wait_window() {
 # Waits until window $1 has the keyboard focus, so typing reaches it. The
 # program hears of the focus a moment after the window manager gives it.
 wait_active() {
-  local i
-  for i in $(seq 100); do
+  for _ in $(seq 100); do
     if [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] || [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; then
       sleep 0.3
       return 0
@@ -345,14 +341,14 @@ wait_active() {
 }
 
 wait_file() {
-  local file=$1 seconds=${2:-5} i
-  for i in $(seq $((seconds * 20))); do [ -s "$file" ] && return 0; sleep 0.05; done
+  local file=$1 seconds=${2:-5}
+  for _ in $(seq $((seconds * 20))); do [ -s "$file" ] && return 0; sleep 0.05; done
   fail "file $file was not written"
 }
 
 wait_exit() {
-  local pid=$1 seconds=${2:-5} i
-  for i in $(seq $((seconds * 20))); do kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }; sleep 0.05; done
+  local pid=$1 seconds=${2:-5}
+  for _ in $(seq $((seconds * 20))); do kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }; sleep 0.05; done
   fail "process $pid did not end"
 }
 

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Fails, naming the findings, when shellcheck finds fault with a shell script
+# of the project: every *.sh file and every other tracked file that starts
+# with a shell's #! line. Its settings are in .shellcheckrc.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts=()
+while IFS= read -r -d '' file; do
+  case $file in
+    *.sh) scripts+=("$file") ;;
+    *) head -n1 "$file" | grep -qE '^#!.*(/|env )(ba)?sh\b' && scripts+=("$file") ;;
+  esac
+done < <(git ls-files -z)
+shellcheck "${scripts[@]}"
+echo "Shell scripts: ${#scripts[@]} files pass shellcheck"
