@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build/deb -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-cmake --build build/deb -j"$(nproc)"
+cmake --preset deb
+cmake --build --preset deb -j"$(nproc)"
 (cd build/deb && cpack -G DEB)
 ls "$PWD"/build/deb/dovrane_*.deb

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails, naming the files, when a C++ file of the project drifts from the
-# style in .clang-format. Fix with: clang-format -i <file>...
+# style in .clang-format. Fix with: cmake --build <build folder> --target format
+# (or scripts/format.sh, or clang-format -i <file>...).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 drifting=()

@@ -22,8 +22,8 @@ packages=(
   dbus-daemon libxtst-dev xrestop
   # the installed layout's validators
   desktop-file-utils appstream man-db
-  # the format check
-  clang-format
+  # the format and shell-script checks
+  clang-format shellcheck
   # fuzzing and benchmarks
   clang-14 libclang-rt-14-dev icoutils valgrind time
 )

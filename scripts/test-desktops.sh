@@ -6,8 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-desktops.sh
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build/test -j"$(nproc)" --target dovrane kwinpointer
+cmake --preset test
+cmake --build --preset test -j"$(nproc)" --target dovrane kwinpointer
 
 desktops=("$@")
 [ ${#desktops[@]} -gt 0 ] || desktops=(openbox xfwm4 i3 fluxbox icewm kwin mutter kwin-wayland)

@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds Dovrane and runs the whole test
-# suite: the unit and widget tests headless under the sanitizers, then the
-# program as users get it (Release) with its end-to-end tests on Xvfb.
+# suite: the style checks, the unit and widget tests headless under the
+# sanitizers, a short run of each fuzzer, then the program as users get it
+# (Release) with its end-to-end tests on Xvfb. The builds are the presets
+# "asan", "fuzz" and "test" of CMakePresets.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/check-format.sh
+bash scripts/check-shell.sh
 bash scripts/test-sanitizers.sh
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release -DDOVRANE_WERROR=ON -DDOVRANE_UNIT_TESTS_IN_ALL=OFF
-cmake --build build/test -j"$(nproc)"
-ctest --test-dir build/test -LE unit --output-on-failure -j"$(nproc)"
+# Long enough to catch a fault that the first few thousand inputs show.
+bash scripts/fuzz.sh "${FUZZ_SECONDS:-15}"
+cmake --preset test
+cmake --build --preset test -j"$(nproc)"
+ctest --preset e2e -j"$(nproc)"

@@ -2,14 +2,13 @@
 # Benchmark: every icon of PE libraries of 250, 500 and 1,000 icon groups,
 # taken out and made into glyphs (time per icon should stay flat), and the
 # 1,000-group library against icoutils (wrestool -x, then icotool -x) doing the
-# extraction alone. Release build in build-icons-release.
+# extraction alone. Release build in build/bench-release.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=$root/build-icons-release
+build=$root/build/bench-release
 rounds=${ROUNDS:-5}
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-ninja -C "$build" -j2 bench_icons >/dev/null
+(cd "$root" && cmake --preset bench-release >/dev/null && cmake --build --preset bench-release --target bench_icons >/dev/null)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Set-up shared by the start-up benchmark (run.sh) and the soak (soak.sh):
 # sourced, not run. Before sourcing, set ROOT (the source tree) and BENCH_NAME
 # (the log prefix and the name of the temporary folder).
@@ -30,7 +31,7 @@ trap 'exit 130' INT TERM
 # targets in Release mode in BUILD_DIR.
 build_release() {
   bash "$ROOT/scripts/install-deps.sh"
-  cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >"$WORK/configure.log" \
+  (cd "$ROOT" && cmake --preset bench-release -B "$BUILD_DIR") >"$WORK/configure.log" \
     || { cat "$WORK/configure.log" >&2; exit 1; }
   cmake --build "$BUILD_DIR" --target "$@" >&2
 }

@@ -1,5 +1,5 @@
-// libFuzzer entry: every input goes through all the icon readers. Built by
-// scripts/fuzz-icons.sh, not by the normal build.
+// libFuzzer entry: every input goes through all the icon readers. Built with
+// DOVRANE_FUZZ (cmake --preset fuzz), not by the normal build.
 
 #include "tests/icons/fuzz/ReadEverything.h"
 
