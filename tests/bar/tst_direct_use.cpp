@@ -5,6 +5,7 @@
 #include "bar/Main.h"
 #include "bar/components/SpeedButton.h"
 #include "tests/testkit/BarFixture.h"
+#include "tests/testkit/Definitions.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -19,12 +20,6 @@
 #include <memory>
 
 namespace {
-
-QString Definition(const QString& title)
-{
-    return BuildDefinition(
-        {title, QStringLiteral("/bin/") + title, QString(), QString(), QString(), QStringLiteral("0")});
-}
 
 QStringList Titles(const QStringList& list)
 {
@@ -136,7 +131,7 @@ void TestDirectUse::dropAddsWhereItLands()
 {
     QFETCH(int, x);
     QFETCH(QStringList, titles);
-    TfrmToolbar& b = fx->StartWith({Definition("A"), Definition("B"), Definition("C")});
+    TfrmToolbar& b = fx->StartWith({Definition("A", "/bin/A"), Definition("B", "/bin/B"), Definition("C", "/bin/C")});
     b.pnlMainMouseMove();
     const auto data = UriList({QUrl::fromLocalFile(MakeFile("new.txt"))});
     QVERIFY(DragAndDrop(b, *data, x));
@@ -151,7 +146,7 @@ void TestDirectUse::dropAddsWhereItLands()
 
 void TestDirectUse::insertionMarkFollowsTheDrag()
 {
-    TfrmToolbar& b = fx->StartWith({Definition("A"), Definition("B")});
+    TfrmToolbar& b = fx->StartWith({Definition("A", "/bin/A"), Definition("B", "/bin/B")});
     const auto data = UriList({QUrl::fromLocalFile(MakeFile("new.txt"))});
     QFrame* mark = b.findChild<QFrame*>("dropMark");
     QVERIFY(mark);
@@ -175,7 +170,7 @@ void TestDirectUse::insertionMarkFollowsTheDrag()
 
 void TestDirectUse::refusedContentIsNeitherAcceptedNorAdded()
 {
-    TfrmToolbar& b = fx->StartWith({Definition("A")});
+    TfrmToolbar& b = fx->StartWith({Definition("A", "/bin/A")});
     QMimeData data;
     data.setText(QStringLiteral("just some words"));
     data.setData("image/png", "\x89PNG");
@@ -191,7 +186,7 @@ void TestDirectUse::refusedContentIsNeitherAcceptedNorAdded()
 
 void TestDirectUse::refusedItemsAreToldAndTheRestAdded()
 {
-    TfrmToolbar& b = fx->StartWith({Definition("A")});
+    TfrmToolbar& b = fx->StartWith({Definition("A", "/bin/A")});
     const QString good = MakeFile("good.txt");
     const QString piped = MakeFile("bad|name.txt");
     const auto data = UriList(
@@ -210,7 +205,7 @@ void TestDirectUse::refusedItemsAreToldAndTheRestAdded()
 
 void TestDirectUse::dragAtTheCornerOpensAndHoldsTheBar()
 {
-    TfrmToolbar& b = fx->StartWith({Definition("A")});
+    TfrmToolbar& b = fx->StartWith({Definition("A", "/bin/A")});
     QCOMPARE(b.geometry(), QRect(0, 0, 1, 1));
     const auto data = UriList({QUrl::fromLocalFile(MakeFile("new.txt"))});
     QDragEnterEvent enter(QPoint(0, 0), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
@@ -246,7 +241,7 @@ void TestDirectUse::buttonDropMovesItsDefinition()
     QFETCH(int, from);
     QFETCH(int, x);
     QFETCH(QStringList, titles);
-    TfrmToolbar& b = fx->StartWith({Definition("A"), Definition("B"), Definition("C")});
+    TfrmToolbar& b = fx->StartWith({Definition("A", "/bin/A"), Definition("B", "/bin/B"), Definition("C", "/bin/C")});
     const int storesBefore = fx->fakes.profile.stores;
     const std::unique_ptr<QMimeData> data(b.GetButtonDragData(from));
     QVERIFY(DragAndDrop(b, *data, x));
@@ -276,7 +271,7 @@ void TestDirectUse::foreignButtonDataIsRefused_data()
 void TestDirectUse::foreignButtonDataIsRefused()
 {
     QFETCH(QByteArray, payload);
-    TfrmToolbar& b = fx->StartWith({Definition("A"), Definition("B"), Definition("C")});
+    TfrmToolbar& b = fx->StartWith({Definition("A", "/bin/A"), Definition("B", "/bin/B"), Definition("C", "/bin/C")});
     QMimeData data;
     data.setData("application/x-dovrane-button", payload);
     QVERIFY(!DragAndDrop(b, data, ButtonX(3)));
@@ -285,7 +280,7 @@ void TestDirectUse::foreignButtonDataIsRefused()
 
 void TestDirectUse::pressAndMoveDragsInsteadOfClicking()
 {
-    TfrmToolbar& b = fx->StartWith({Definition("A"), Definition("B")});
+    TfrmToolbar& b = fx->StartWith({Definition("A", "/bin/A"), Definition("B", "/bin/B")});
     b.pnlMainMouseMove();
     TSpeedButton* button = b.ProgramButtons().at(0);
     QSignalSpy drags(button, &TSpeedButton::dragStarted);
@@ -300,7 +295,7 @@ void TestDirectUse::pressAndMoveDragsInsteadOfClicking()
 
 void TestDirectUse::shortMoveStillClicks()
 {
-    TfrmToolbar& b = fx->StartWith({Definition("A")});
+    TfrmToolbar& b = fx->StartWith({Definition("A", "/bin/A")});
     b.pnlMainMouseMove();
     TSpeedButton* button = b.ProgramButtons().at(0);
     QSignalSpy drags(button, &TSpeedButton::dragStarted);
@@ -314,7 +309,7 @@ void TestDirectUse::shortMoveStillClicks()
 
 void TestDirectUse::rightButtonDoesNotDrag()
 {
-    TfrmToolbar& b = fx->StartWith({Definition("A")});
+    TfrmToolbar& b = fx->StartWith({Definition("A", "/bin/A")});
     b.pnlMainMouseMove();
     TSpeedButton* button = b.ProgramButtons().at(0);
     QSignalSpy drags(button, &TSpeedButton::dragStarted);
@@ -331,7 +326,7 @@ void TestDirectUse::rightButtonDoesNotDrag()
 
 void TestDirectUse::keysMoveTheFocusMark()
 {
-    TfrmToolbar& b = fx->StartWith({Definition("A"), Definition("B"), Definition("C")});
+    TfrmToolbar& b = fx->StartWith({Definition("A", "/bin/A"), Definition("B", "/bin/B"), Definition("C", "/bin/C")});
     b.DoOpenWithKeyboard();
     auto marked = [&b] {
         QList<int> marks;
@@ -371,7 +366,7 @@ void TestDirectUse::enterAndSpaceStartTheFocusedProgram_data()
 void TestDirectUse::enterAndSpaceStartTheFocusedProgram()
 {
     QFETCH(int, key);
-    TfrmToolbar& b = fx->StartWith({Definition("A"), Definition("B")});
+    TfrmToolbar& b = fx->StartWith({Definition("A", "/bin/A"), Definition("B", "/bin/B")});
     b.DoOpenWithKeyboard();
     QTest::keyClick(&b, Qt::Key_Right);
     QTest::keyClick(&b, Qt::Key(key));
@@ -382,8 +377,8 @@ void TestDirectUse::enterAndSpaceStartTheFocusedProgram()
 
 void TestDirectUse::digitsSwitchBars()
 {
-    TfrmToolbar& b = fx->StartWith({Definition("A")});
-    b.Data().StrHolder2 = QStringList{Definition("X"), Definition("Y")};
+    TfrmToolbar& b = fx->StartWith({Definition("A", "/bin/A")});
+    b.Data().StrHolder2 = QStringList{Definition("X", "/bin/X"), Definition("Y", "/bin/Y")};
     b.DoOpenWithKeyboard();
     QTest::keyClick(&b, Qt::Key_2);
     QCOMPARE(b.Data().CurrentBar, 2);
@@ -409,7 +404,7 @@ void TestDirectUse::menuKeyAndAltDownOpenTheMenu()
 {
     QFETCH(int, key);
     QFETCH(int, modifiers);
-    TfrmToolbar& b = fx->StartWith({Definition("A")});
+    TfrmToolbar& b = fx->StartWith({Definition("A", "/bin/A")});
     b.DoOpenWithKeyboard();
     bool seen = false;
     QTimer::singleShot(50, &b, [this, &seen] {
@@ -422,7 +417,7 @@ void TestDirectUse::menuKeyAndAltDownOpenTheMenu()
 
 void TestDirectUse::keysKeepTheBarOpenAndEscapeFolds()
 {
-    TfrmToolbar& b = fx->StartWith({Definition("A"), Definition("B")});
+    TfrmToolbar& b = fx->StartWith({Definition("A", "/bin/A"), Definition("B", "/bin/B")});
     b.DoOpenWithKeyboard();
     // A key each 600 ms for 3 s: the bar stays open as it would under a moving pointer.
     for (int i = 0; i < 5; ++i) {

@@ -4,6 +4,7 @@
 #include "bar/BarCommands.h"
 #include "bar/Clock.h"
 #include "tests/testkit/BarFixture.h"
+#include "tests/testkit/Definitions.h"
 #include "bar/Main.h"
 #include "bar/components/SpeedButton.h"
 #include "bar/components/TrayIcon.h"
@@ -27,11 +28,6 @@
 #include <unistd.h>
 
 namespace {
-
-QString Definition(const QString& title, const QString& command, const QString& iconFile = {})
-{
-    return BuildDefinition({title, command, QString(), QString(), iconFile, QStringLiteral("0")});
-}
 
 QStringList Lefts(const QList<TSpeedButton*>& buttons)
 {

@@ -36,13 +36,7 @@ void TestBarNames::layout_data()
 
 void TestBarNames::layout()
 {
-    QFETCH(QString, name);
-    QFETCH(QRect, geometry);
-    FakeServices fake;
-    TfrmSetBarNames form(fake.services);
-    QWidget* control = form.findChild<QWidget*>(name);
-    QVERIFY(control);
-    QCOMPARE(control->geometry(), geometry);
+    VerifyDesignedGeometry<TfrmSetBarNames>();
 }
 
 void TestBarNames::formLooksAsDesigned()

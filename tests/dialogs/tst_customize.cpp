@@ -2,6 +2,7 @@
 // moved on a copy that reaches the bar only with OK.
 
 #include "dialogs/Customize.h"
+#include "tests/testkit/Definitions.h"
 #include "tests/testkit/DialogTestKit.h"
 #include "tests/testkit/Fakes.h"
 #include "dialogs/ProgramSpecs.h"
@@ -13,11 +14,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-QString Definition(const QString& title, const QString& command = QStringLiteral("/bin/true"))
-{
-    return title + "|" + command + "||||0|";
-}
 
 // A bar of `count` definitions titled "Program 0", "Program 1", ...
 QStringList Programs(int count)
@@ -122,13 +118,7 @@ void TestCustomize::layout_data()
 
 void TestCustomize::layout()
 {
-    QFETCH(QString, name);
-    QFETCH(QRect, geometry);
-    FakeServices fake;
-    TfrmCustomize form(fake.services);
-    QWidget* control = form.findChild<QWidget*>(name);
-    QVERIFY(control);
-    QCOMPARE(control->geometry(), geometry);
+    VerifyDesignedGeometry<TfrmCustomize>();
 }
 
 void TestCustomize::formLooksAsDesigned()

@@ -117,13 +117,7 @@ void TestProgramSpecs::layout_data()
 
 void TestProgramSpecs::layout()
 {
-    QFETCH(QString, name);
-    QFETCH(QRect, geometry);
-    FakeServices fake;
-    TfrmProgramSpecs form(fake.services);
-    QWidget* control = form.findChild<QWidget*>(name);
-    QVERIFY(control);
-    QCOMPARE(control->geometry(), geometry);
+    VerifyDesignedGeometry<TfrmProgramSpecs>();
 }
 
 void TestProgramSpecs::labelsKeepTheirRightEdge_data()

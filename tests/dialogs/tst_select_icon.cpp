@@ -94,13 +94,7 @@ void TestSelectIcon::layout_data()
 
 void TestSelectIcon::layout()
 {
-    QFETCH(QString, name);
-    QFETCH(QRect, geometry);
-    FakeServices fake;
-    TfrmSelectIcon form(fake.services);
-    QWidget* control = form.findChild<QWidget*>(name);
-    QVERIFY(control);
-    QCOMPARE(control->geometry(), geometry);
+    VerifyDesignedGeometry<TfrmSelectIcon>();
 }
 
 void TestSelectIcon::formLooksAsDesigned()

@@ -2,6 +2,8 @@
 // Helpers for driving the real dialogs: answering a modal dialog that another
 // one opens with exec(), and checking a form's layout.
 
+#include "tests/testkit/Fakes.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -134,4 +136,18 @@ inline void VerifyTabOrder(QWidget& form, const QStringList& names)
             next = next->nextInFocusChain();
         QCOMPARE(next->objectName(), names[i + 1]);
     }
+}
+
+// The layout tests of the forms: in a new Form, the control named in the data
+// row's "name" column has the row's "geometry".
+template <class Form>
+void VerifyDesignedGeometry()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    FakeServices fake;
+    Form form(fake.services);
+    QWidget* control = form.template findChild<QWidget*>(name);
+    QVERIFY2(control, qPrintable(name));
+    QCOMPARE(control->geometry(), geometry);
 }
