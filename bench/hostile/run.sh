@@ -33,14 +33,15 @@ chmod 700 "$XDG_RUNTIME_DIR"
 SETTINGS=$XDG_CONFIG_HOME/Dovrane.ini
 F=$WORK/files
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
-PIDS+=($!)
-for _ in $(seq 300); do [ -s "$WORK/display" ] && break; sleep 0.05; done
-DISPLAY=:$(head -n1 "$WORK/display")
-export DISPLAY
-openbox --sm-disable >/dev/null 2>&1 &
-PIDS+=($!)
-for _ in $(seq 300); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
+log() { printf '[hostile] %s\n' "$*" >&2; }
+fail() {
+  log "$*"
+  exit 1
+}
+# Xvfb and openbox, as the end-to-end tests start them.
+# shellcheck source=tests/e2e/desktop.sh
+source "$ROOT/tests/e2e/desktop.sh"
+start_x
 
 # ---- the hostile files ----
 mkfifo "$F/pipe.png" "$F/pipe.desktop"

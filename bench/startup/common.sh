@@ -16,8 +16,28 @@ log() { printf '[%s] %s\n' "$BENCH_NAME" "$*" >&2; }
 PIDS=()
 WORK=$(mktemp -d "/tmp/dovrane-$BENCH_NAME.XXXXXX")
 
+fail() {
+  log "$*"
+  exit 1
+}
+
 # shellcheck source=scripts/end-processes.sh
 source "$ROOT/scripts/end-processes.sh"
+# The X server, window manager, session bus and tray host, as the end-to-end
+# tests start them: start_x (Xvfb with the screen E2E_SCREEN and openbox
+# without a configuration of its own), start_session_bus (always a private
+# bus, never that of the session the benchmark was started from), start_tray.
+# shellcheck source=tests/e2e/desktop.sh
+source "$ROOT/tests/e2e/desktop.sh"
+E2E_WM=openbox
+OPENBOX_CONFIG=/dev/null
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+
+# The tray host, or the end of the benchmark: its figures count the tray icon.
+start_tray_host() {
+  start_tray
+  xdotool search --class trayer >/dev/null 2>&1 || fail "trayer did not start"
+}
 
 # shellcheck disable=SC2317  # called by the EXIT trap
 cleanup() {
@@ -48,39 +68,3 @@ make_desktop() {
   export PATH=$DESKTOP/bin:$PATH
 }
 
-start_session_bus() {
-  dbus-daemon --session --nofork --nopidfile --address="unix:path=$WORK/bus" --print-address=3 \
-    3>"$WORK/bus-address" >"$WORK/dbus.log" 2>&1 &
-  PIDS+=("$!")
-  for _ in $(seq 100); do [ -s "$WORK/bus-address" ] && break; sleep 0.05; done
-  [ -s "$WORK/bus-address" ] || { log "dbus-daemon did not start"; exit 1; }
-  DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$WORK/bus-address")
-  export DBUS_SESSION_BUS_ADDRESS
-}
-
-# start_x SCREEN: Xvfb with the screen SCREEN (e.g. 1024x768x24) and openbox.
-start_x() {
-  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-  PIDS+=("$!")
-  for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
-  [ -s "$WORK/display" ] || { log "Xvfb did not start"; exit 1; }
-  DISPLAY=:$(head -n1 "$WORK/display")
-  export DISPLAY
-
-  openbox --sm-disable --config-file /dev/null >"$WORK/openbox.log" 2>&1 &
-  PIDS+=("$!")
-  for _ in $(seq 200); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
-  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || { log "openbox did not start"; exit 1; }
-}
-
-# start_tray: a tray host at the bottom right, so that tray icons are shown.
-start_tray() {
-  trayer --edge bottom --align right --widthtype pixel --width 120 --heighttype pixel --height 24 \
-    --SetDockType true --transparent false >"$WORK/trayer.log" 2>&1 &
-  PIDS+=("$!")
-  for _ in $(seq 100); do
-    xdotool search --class trayer >/dev/null 2>&1 && break
-    sleep 0.05
-  done
-  xdotool search --class trayer >/dev/null 2>&1 || { log "trayer did not start"; exit 1; }
-}

@@ -61,8 +61,9 @@ PROBE=$BUILD_DIR/bench/startup/barprobe
 # ---- a private desktop --------------------------------------------------------
 make_desktop
 if [ "$BUS" = 1 ]; then start_session_bus; else export DBUS_SESSION_BUS_ADDRESS=disabled:; fi
-start_x 1024x768x24
-[ "$TRAY" != 1 ] || start_tray
+E2E_SCREEN=1024x768x24
+start_x
+[ "$TRAY" != 1 ] || start_tray_host
 
 # ---- runs ---------------------------------------------------------------------
 RESULTS=$WORK/results

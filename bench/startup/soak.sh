@@ -31,8 +31,9 @@ cp "$DESKTOP/Dovrane.ini" "$WORK/home/config/Dovrane.ini"
 export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/config XDG_DATA_HOME=$DESKTOP/data \
   XDG_CACHE_HOME=$WORK/cache XDG_RUNTIME_DIR=$WORK/home/runtime
 start_session_bus
-start_x 1600x900x24
-start_tray
+E2E_SCREEN=1600x900x24
+start_x
+start_tray_host
 
 "$DOVRANE" >"$WORK/dovrane.log" 2>&1 &
 DOVRANE_PID=$!
