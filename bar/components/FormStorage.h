@@ -37,9 +37,11 @@ public:
 
     TFormStorage(const Services& services, QWidget& window, QString iniSection);
 
-    bool restorePosition = false;  // fpPosition: the window opens where it was saved
-    bool preventResize = false;    // holds the window at its size: fixed, no maximize button
-    bool isMainWindow = false;     // the application's main window (ShowCmd 2 when minimized)
+    // fpPosition: the window opens at its saved left and top, in its own size,
+    // when the settings file holds a position saved at the screen's pixels per inch.
+    bool restorePosition = false;
+    bool preventResize = false;  // holds the window at its size: fixed, no maximize button
+    bool isMainWindow = false;   // the application's main window (ShowCmd 2 when minimized)
     std::vector<StoredList> storedProps;
     // Set when the program is ending at the desktop's or a signal's request:
     // a failed save then goes to standard error instead of an error box,
