@@ -11,7 +11,7 @@
 
 TfrmSetBarNames::TfrmSetBarNames(const Services& services) : services_(services)
 {
-    SetUpDialogForm(*this, "frmSetBarNames", QStringLiteral("Set Bar Names"), 266, 106);
+    SetUpDialogForm(services_.screen, *this, "frmSetBarNames", QStringLiteral("Set Bar Names"), 266, 106);
     MakeLabel(this, "Label1", QStringLiteral("Bar 1"), {0, 12, 33, 13}, Qt::AlignRight);
     editBar1 = MakeEdit(this, "editBar1", {40, 8, 121, 21});
     MakeLabel(this, "Label2", QStringLiteral("Bar 2"), {0, 44, 32, 13}, Qt::AlignRight);

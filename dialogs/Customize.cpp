@@ -58,7 +58,7 @@ TSpeedButton* MakeArrowButton(QWidget* parent, const char* name, ArrowDirection 
 
 TfrmCustomize::TfrmCustomize(const Services& services) : services_(services)
 {
-    SetUpDialogForm(*this, "frmCustomize", QStringLiteral("Customize Dovrane"), 307, 273);
+    SetUpDialogForm(services_.screen, *this, "frmCustomize", QStringLiteral("Customize Dovrane"), 307, 273);
 
     lbTitles = new TitleList(this);
     lbTitles->setObjectName(QStringLiteral("lbTitles"));

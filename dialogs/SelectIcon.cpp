@@ -23,7 +23,7 @@ constexpr int kListMargin = 8;
 
 TfrmSelectIcon::TfrmSelectIcon(const Services& services) : services_(services)
 {
-    SetUpDialogForm(*this, "frmSelectIcon", QStringLiteral("Select Icon"), 427, 129);
+    SetUpDialogForm(services_.screen, *this, "frmSelectIcon", QStringLiteral("Select Icon"), 427, 129);
 
     sbIconList = new QScrollArea(this);
     sbIconList->setObjectName(QStringLiteral("sbIconList"));

@@ -53,4 +53,11 @@ public:
     // program is active already (a key bound by the desktop asked for it);
     // nothing while a modal dialog of the program is open.
     virtual void GiveKeyboard(QWidget& bar) = 0;
+    // Centres `window` in the work area of the monitor that holds the bar;
+    // on a monitor too small for it, its top-left corner stays in sight.
+    virtual void CentreOnBarMonitor(QWidget& window) = 0;
+    // Moves `window` the least distance that puts it inside the work area of
+    // the monitor that holds the bar (a position saved on another monitor,
+    // or for monitors that are no longer there).
+    virtual void KeepOnBarMonitor(QWidget& window) = 0;
 };

@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "bar/components/ErrorDisplay.h"
 #include "bar/components/FormLook.h"
+#include "platform/Screen.h"
 #include "platform/Services.h"
 
 #include <QComboBox>
@@ -111,7 +112,7 @@ void TfrmRunner::setVisible(bool visible)
 {
     if (visible && !isVisible()) {
         FormStorage1.Restore();  // position and history, before the dialog is seen
-        KeepInsideBarMonitor(*this);
+        services_.screen.KeepOnBarMonitor(*this);
         ShowHistory(QString());
     }
     QDialog::setVisible(visible);

@@ -65,7 +65,7 @@ TfrmHelpAbout::TfrmHelpAbout(const Services& services, QWidget* parent)
     setObjectName(QStringLiteral("frmHelpAbout"));
     setWindowTitle(QStringLiteral("About Dovrane"));
     setFont(FormFont(kArial, 11));
-    SetFixedClientSizeCentred(*this, 254, 207);
+    SetFixedClientSizeCentred(services_.screen, *this, 254, 207);
     KeepFromStayingMinimized(*this);
 
     Image1 = new QLabel(this);

@@ -1,5 +1,7 @@
 #include "bar/components/FormLook.h"
 
+#include "platform/Screen.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -10,7 +12,6 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -29,31 +30,10 @@ QFont DialogFont()
     return FormFont(QStringLiteral("MS Sans Serif"), 11);
 }
 
-void SetFixedClientSizeCentred(QWidget& window, int width, int height)
+void SetFixedClientSizeCentred(IScreen& screen, QWidget& window, int width, int height)
 {
     window.setFixedSize(width, height);
-    // The bar lies on the primary monitor: dialogs open there, whatever
-    // monitor holds the point a new window would be given by default.
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    window.setScreen(screen);
-    const QRect area = screen->availableGeometry();
-    // Centred; on a monitor too small for it, its top-left corner stays in sight.
-    window.move(area.left() + qMax(0, (area.width() - width) / 2), area.top() + qMax(0, (area.height() - height) / 2));
-}
-
-void KeepInsideBarMonitor(QWidget& window)
-{
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    window.setScreen(screen);
-    const QRect area = screen->availableGeometry();
-    const QPoint at(qBound(area.left(), window.x(), qMax(area.left(), area.right() + 1 - window.width())),
-                    qBound(area.top(), window.y(), qMax(area.top(), area.bottom() + 1 - window.height())));
-    if (at != window.pos())
-        window.move(at);
+    screen.CentreOnBarMonitor(window);
 }
 
 namespace {
@@ -104,14 +84,14 @@ void KeepFromStayingMinimized(QWidget& dialog)
     dialog.installEventFilter(new UnminimizeFilter(&dialog));
 }
 
-void SetUpDialogForm(QDialog& form, const char* name, const QString& caption, int width, int height)
+void SetUpDialogForm(IScreen& screen, QDialog& form, const char* name, const QString& caption, int width, int height)
 {
     form.setObjectName(QString::fromLatin1(name));
     form.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                         Qt::WindowCloseButtonHint);
     form.setWindowTitle(caption);
     form.setFont(DialogFont());
-    SetFixedClientSizeCentred(form, width, height);
+    SetFixedClientSizeCentred(screen, form, width, height);
     KeepFromStayingMinimized(form);
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 
+class IScreen;
 class QApplication;
 class QDialog;
 class QLabel;
@@ -24,18 +25,13 @@ QFont DialogFont();
 
 // Gives `window` a fixed client area of `width` x `height` and centres it in
 // the available area of the monitor that holds the bar.
-void SetFixedClientSizeCentred(QWidget& window, int width, int height);
+void SetFixedClientSizeCentred(IScreen& screen, QWidget& window, int width, int height);
 
 // A dialog of the program asks the window manager for a fixed frame with
 // only a close box. Some window managers (openbox) still offer to minimize
 // it; a minimized dialog could not be found again (the program has no
 // taskbar entry, and the dialog blocks the bar), so it comes straight back.
 void KeepFromStayingMinimized(QWidget& dialog);
-
-// Moves `window` the least distance that puts it inside the available area of
-// the monitor that holds the bar (a position saved on another monitor, or for
-// monitors that are no longer there).
-void KeepInsideBarMonitor(QWidget& window);
 
 class QApplication;
 
@@ -45,7 +41,7 @@ void UseProgramHintTiming(QApplication& application);
 // A fixed-size dialog with a close box and no other frame buttons, the
 // dialogs' font, `caption`, a client area of `width` x `height` centred on the
 // screen.
-void SetUpDialogForm(QDialog& form, const char* name, const QString& caption, int width, int height);
+void SetUpDialogForm(IScreen& screen, QDialog& form, const char* name, const QString& caption, int width, int height);
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry);
 QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& geometry);

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 void BarPlacement::Keep(QWidget& bar)
@@ -81,4 +83,30 @@ void GiveBarTheKeyboard(QWidget& bar)
     bar.raise();
     bar.activateWindow();
     bar.setFocus(Qt::ShortcutFocusReason);
+}
+
+void CentreOnPrimaryMonitor(QWidget& window)
+{
+    // Dialogs open where the bar is, whatever monitor holds the point a new
+    // window would be given by default.
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    window.setScreen(screen);
+    const QRect area = screen->availableGeometry();
+    window.move(area.left() + qMax(0, (area.width() - window.width()) / 2),
+                area.top() + qMax(0, (area.height() - window.height()) / 2));
+}
+
+void KeepOnPrimaryMonitor(QWidget& window)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    window.setScreen(screen);
+    const QRect area = screen->availableGeometry();
+    const QPoint at(qBound(area.left(), window.x(), qMax(area.left(), area.right() + 1 - window.width())),
+                    qBound(area.top(), window.y(), qMax(area.top(), area.bottom() + 1 - window.height())));
+    if (at != window.pos())
+        window.move(at);
 }

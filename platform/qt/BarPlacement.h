@@ -42,3 +42,8 @@ void BringProgramToFront(QWidget& bar);
 // `bar` becomes the active window with the keyboard focus, unless a modal
 // dialog of the program is open.
 void GiveBarTheKeyboard(QWidget& bar);
+
+// A window of the program on the primary monitor, which holds the bar:
+// centred in its work area, or moved the least distance into it.
+void CentreOnPrimaryMonitor(QWidget& window);
+void KeepOnPrimaryMonitor(QWidget& window);

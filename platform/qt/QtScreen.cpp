@@ -105,6 +105,16 @@ void QtScreen::GiveKeyboard(QWidget& bar)
     GiveBarTheKeyboard(bar);
 }
 
+void QtScreen::CentreOnBarMonitor(QWidget& window)
+{
+    CentreOnPrimaryMonitor(window);
+}
+
+void QtScreen::KeepOnBarMonitor(QWidget& window)
+{
+    KeepOnPrimaryMonitor(window);
+}
+
 void QtScreen::WatchCorner(QWidget&, std::function<void()>, std::function<void(const QString&)>)
 {
     // Nothing of the desktop's own is known to lie over the corner.

@@ -23,6 +23,8 @@ public:
     void PlaceBar(QWidget& bar, QSize size) override;
     void BringToFront(QWidget& bar) override;
     void GiveKeyboard(QWidget& bar) override;
+    void CentreOnBarMonitor(QWidget& window) override;
+    void KeepOnBarMonitor(QWidget& window) override;
 
 protected:
     // The bar's corner: the top-left corner of the primary monitor's work area.

@@ -113,6 +113,8 @@ public:
     void PlaceBar(QWidget& bar, QSize barSize) override { barPlacement.Place(bar, barSize); }
     void BringToFront(QWidget& bar) override { BringProgramToFront(bar); }
     void GiveKeyboard(QWidget& bar) override { GiveBarTheKeyboard(bar); }
+    void CentreOnBarMonitor(QWidget& window) override { CentreOnPrimaryMonitor(window); }
+    void KeepOnBarMonitor(QWidget& window) override { KeepOnPrimaryMonitor(window); }
 
     // What the bar asked to hear of the covered corner and of the desktop's own corner action.
     std::function<void()> cornerTouched;
