@@ -85,7 +85,7 @@ QString TitleFor(const QString& file)
 
 TfrmProgramSpecs::TfrmProgramSpecs(const Services& services) : services_(services)
 {
-    SetUpDialogForm(services_.screen, *this, "frmProgramSpecs", QStringLiteral("Program Properties"), 509, 193);
+    SetUpDialogForm(services_.screen, *this, "frmProgramSpecs", QStringLiteral("Program Specifications"), 509, 193);
 
     MakeLabel(this, "Label2", QStringLiteral("Title:"), {48, 20, 40, 13}, Qt::AlignRight);
     editTitle = MakeEdit(this, "editTitle", {96, 16, 169, 21});

@@ -28,8 +28,8 @@ void TestDialogFrames::onlyACloseBoxAndNoResize_data()
 {
     QTest::addColumn<MakeDialog>("make");
     QTest::newRow("Customize") << MakeDialog([](const Services& s) { return std::make_unique<TfrmCustomize>(s); });
-    QTest::newRow("Program Properties") << MakeDialog(
-        [](const Services& s) { return std::make_unique<TfrmProgramSpecs>(s); });
+    QTest::newRow("Program Specifications")
+        << MakeDialog([](const Services& s) { return std::make_unique<TfrmProgramSpecs>(s); });
     QTest::newRow("Select Icon") << MakeDialog([](const Services& s) { return std::make_unique<TfrmSelectIcon>(s); });
     QTest::newRow("Set Bar Names") << MakeDialog(
         [](const Services& s) { return std::make_unique<TfrmSetBarNames>(s); });

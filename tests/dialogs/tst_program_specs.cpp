@@ -158,7 +158,7 @@ void TestProgramSpecs::formLooksAsDesigned()
 {
     FakeServices fake;
     TfrmProgramSpecs form(fake.services);
-    QCOMPARE(form.windowTitle(), QStringLiteral("Program Properties"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Program Specifications"));
     VerifyFixedCentred(form, {509, 193});
     VerifyNothingClipped(form);
     VerifyTabOrder(form, {"editTitle", "editCmd", "editParams", "editStart", "btnOK", "btnCancel", "btnChange"});

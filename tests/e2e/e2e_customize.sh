@@ -11,8 +11,8 @@ customize=$(wait_window "Customize Dovrane")
 wait_active "$customize"
 screenshot customize
 xdotool key --window "$customize" alt+a
-editor=$(wait_window "Program Properties")  # the dialog's caption
-wait_active "$editor"
+specs=$(wait_window "Program Specifications")  # the dialog's caption
+wait_active "$specs"
 xdotool type --delay 5 "Hello"
 xdotool key Tab
 xdotool type --delay 5 "$WORK/recorder"
@@ -20,7 +20,7 @@ xdotool key Tab
 sleep 0.3
 screenshot definition-dialog
 xdotool key Return
-for _ in $(seq 60); do xdotool search --onlyvisible --name '^Program Properties$' >/dev/null 2>&1 || break; sleep 0.05; done
+for _ in $(seq 60); do xdotool search --onlyvisible --name '^Program Specifications$' >/dev/null 2>&1 || break; sleep 0.05; done
 xdotool windowactivate --sync "$customize" key Return
 for _ in $(seq 60); do [ -z "$(other_windows)" ] && break; sleep 0.05; done
 [ -z "$(other_windows)" ] || fail "the dialogs did not close"
