@@ -192,8 +192,10 @@ void TfrmProgramSpecs::DoSetIconPicture()
 bool TfrmProgramSpecs::GetCheckProgramExists(const QString& commandLine)
 {
     // What the bar can start: a program, document, desktop entry or folder
-    // that exists, or an address the desktop has an application for.
-    if (PathExists(commandLine) || services_.shell.OpensAddress(commandLine))
+    // that exists, a program named along PATH, or an address the desktop has
+    // an application for. The text is taken as typed, never trimmed.
+    if (PathExists(commandLine) || services_.shell.FindsOnPath(commandLine) ||
+        services_.shell.OpensAddress(commandLine))
         return true;
     services_.dialogs.Message(this, {QStringLiteral("Error"),
                                      QStringLiteral("The program specified in the command line does not exist."),

@@ -60,7 +60,8 @@ public:
     QString GetProgramSpecs() const;
     void DoSetIconPicture();
     // Whether `commandLine` names something the bar can start (an existing
-    // file or folder, or an address with a handler); tells the user when not.
+    // file or folder, a program along PATH, or an address with a handler);
+    // tells the user when not.
     bool GetCheckProgramExists(const QString& commandLine);
     int GetTotalIcons(const QString& fileName) const;
 

@@ -27,4 +27,8 @@ public:
     // desktop: a web address (or any other scheme) with a handler, or a file:
     // URI of an existing file or folder. Plain paths are not addresses.
     virtual bool OpensAddress(const QString& address) = 0;
+    // Whether `name`, a name without a folder, is a program found along PATH:
+    // what Execute starts for a bare name that names nothing in the current
+    // folder.
+    virtual bool FindsOnPath(const QString& name) = 0;
 };

@@ -76,3 +76,12 @@ bool LinuxShell::OpensAddress(const QString& address)
     const linuxshell::GioFunctions* gio = linuxshell::Gio();
     return gio && linuxshell::GioObject<GAppInfo>(gio->app_info_get_default_for_uri_scheme(scheme)) != nullptr;
 }
+
+bool LinuxShell::FindsOnPath(const QString& name)
+{
+    const QByteArray text = QFile::encodeName(name);
+    if (text.isEmpty() || text.contains('\0') || text.contains('/'))
+        return false;
+    g_autofree char* program = g_find_program_in_path(text.constData());
+    return program != nullptr;
+}

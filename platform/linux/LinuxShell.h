@@ -22,4 +22,5 @@ class LinuxShell : public IShell {
 public:
     ShellResult Execute(const ShellRequest& request) override;
     bool OpensAddress(const QString& address) override;
+    bool FindsOnPath(const QString& name) override;
 };

@@ -461,8 +461,14 @@ void TestProgramSpecs::okChecks_data()
                                      << "T" << missing << "editCmd";
     QTest::newRow("a blank before") << " @/tool"
                                     << "T" << missing << "editCmd";
-    QTest::newRow("only along PATH") << "sh"
-                                     << "T" << missing << "editCmd";
+    QTest::newRow("a program along PATH") << "mousepad"
+                                          << "T"
+                                          << ""
+                                          << "";
+    QTest::newRow("a name found nowhere") << "mousepod"
+                                          << "T" << missing << "editCmd";
+    QTest::newRow("a program along PATH with parameters") << "mousepad --new"
+                                                          << "T" << missing << "editCmd";
     QTest::newRow("empty") << ""
                            << "T" << missing << "editCmd";
     QTest::newRow("no title") << "@/tool"
@@ -486,6 +492,7 @@ void TestProgramSpecs::okChecks()
     QFETCH(QString, message);
     QFETCH(QString, focus);
     FakeServices fake;
+    fake.shell.programsOnPath = {"mousepad"};
     TfrmProgramSpecs form(fake.services);
     form.SetFields({title, QString(command).replace("@", dir_.path()), "", "", "", ""});
     form.FormShow();

@@ -148,6 +148,8 @@ private Q_SLOTS:
     void desktopEntryGetsParametersAsFiles();
     void tellsWhichAddressesOpen_data();
     void tellsWhichAddressesOpen();
+    void findsProgramsAlongPath_data();
+    void findsProgramsAlongPath();
     void desktopEntryWithoutStartDirUsesTheCurrentFolder();
     void untrustedEntriesAndQuotedFieldCodes_data();
     void untrustedEntriesAndQuotedFieldCodes();
@@ -353,6 +355,32 @@ void LinuxShellTest::tellsWhichAddressesOpen()
     QDir().mkpath(At("docs"));
     LinuxShell shell;
     QCOMPARE(shell.OpensAddress(address), opens);
+}
+
+void LinuxShellTest::findsProgramsAlongPath_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("a program along PATH") << QStringLiteral("dovrane-path-recorder") << true;
+    QTest::newRow("a program of the system") << QStringLiteral("sh") << true;
+    QTest::newRow("a file along PATH that may not run") << QStringLiteral("dovrane-path-notes") << false;
+    QTest::newRow("a name found nowhere") << QStringLiteral("dovrane-nothing-of-this-name") << false;
+    QTest::newRow("a blank after the name") << QStringLiteral("dovrane-path-recorder ") << false;
+    QTest::newRow("parameters after the name") << QStringLiteral("dovrane-path-recorder -x") << false;
+    QTest::newRow("a name with a folder") << QStringLiteral("path-bin/dovrane-path-recorder") << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+// A bare name is looked up along PATH as Execute looks it up.
+void LinuxShellTest::findsProgramsAlongPath()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, found);
+    WriteFile(At("path-bin/dovrane-path-recorder"), RecorderScript(), kExecutable);
+    WriteFile(At("path-bin/dovrane-path-notes"), "notes\n", QFile::ReadOwner | QFile::WriteOwner);
+    qputenv("PATH", QFile::encodeName(At("path-bin")) + ':' + savedPath_);
+    QVERIFY(QDir::setCurrent(g_root));
+    QCOMPARE(shell_.FindsOnPath(name), found);
 }
 
 void LinuxShellTest::opensWithDefaultApplication()

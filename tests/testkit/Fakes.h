@@ -38,6 +38,7 @@ public:
     ShellResult result{true, 0};  // what every request answers
 
     QStringList schemesWithHandler{QStringLiteral("http"), QStringLiteral("https")};
+    QStringList programsOnPath;  // bare names that FindsOnPath finds
 
     ShellResult Execute(const ShellRequest& request) override
     {
@@ -50,6 +51,7 @@ public:
         const qsizetype colon = address.indexOf(u':');
         return colon > 0 && schemesWithHandler.contains(address.left(colon), Qt::CaseInsensitive);
     }
+    bool FindsOnPath(const QString& name) override { return programsOnPath.contains(name); }
 };
 
 // Answers from a table: file name -> icons it holds; "associated" -> an icon
