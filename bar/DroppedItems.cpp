@@ -99,7 +99,7 @@ std::optional<DefinitionFields> FieldsForFile(const QString& path, IIconService&
     fields[Title] = TitleOf(path, info, desktopEntry);
     fields[CommandLine] = path;
     if (program) {
-        fields[StartIn] = FolderPart(path);
+        fields[StartIn] = StartInFor(path);
         fields[IconFile] = FirstIconFile(icons, path);
     } else {
         // A desktop entry's or image's own icon; for a document or folder the

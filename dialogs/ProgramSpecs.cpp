@@ -240,7 +240,7 @@ void TfrmProgramSpecs::editCmdButtonClick()
         if (editTitle->text().isEmpty())
             editTitle->setText(TitleFor(file));
         if (editStart->text().isEmpty())
-            editStart->setText(FolderPart(file));
+            editStart->setText(StartInFor(file));
         // A new program always starts from its first icon.
         editIconFile->setText(FirstIconFile(services_.icons, file));
         editIconNum->setText(QStringLiteral("0"));

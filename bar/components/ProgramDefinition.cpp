@@ -1,6 +1,7 @@
 #include "bar/components/ProgramDefinition.h"
 
 #include "bar/components/IntegerText.h"
+#include "platform/ProgramFolders.h"
 
 DefinitionFields SplitDefinition(const QString& line)
 {
@@ -50,4 +51,14 @@ QString FolderPart(const QString& path)
 QString FileNamePart(const QString& path)
 {
     return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+QString StartInFor(const QString& file)
+{
+    if (file.endsWith(QLatin1String(".desktop")))
+        return {};
+    const QString folder = FolderPart(file);
+    if (IsProgramFolder(folder))
+        return {};
+    return folder;
 }

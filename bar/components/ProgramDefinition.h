@@ -32,3 +32,9 @@ std::int32_t IconNumberOf(const QString& iconNum);
 // folder that choosing a program gives); the file-name part, the text after it.
 QString FolderPart(const QString& path);
 QString FileNamePart(const QString& path);
+
+// The start-in folder that choosing `file` gives: none for a desktop entry,
+// whose own Path= or the usual folder applies, nor for a program in one of
+// the system's folders of programs, which starts where a command typed by
+// name would; else the folder part of `file`.
+QString StartInFor(const QString& file);

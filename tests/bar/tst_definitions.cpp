@@ -1,5 +1,8 @@
 #include "bar/components/ProgramDefinition.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestDefinitions : public QObject {
@@ -12,6 +15,8 @@ private Q_SLOTS:
     void iconNumber();
     void iconSource_data();
     void iconSource();
+    void startInOfAChosenFile_data();
+    void startInOfAChosenFile();
 };
 
 void TestDefinitions::split_data()
@@ -100,6 +105,58 @@ void TestDefinitions::iconSource()
     QFETCH(QString, commandLine);
     QFETCH(QString, source);
     QCOMPARE(IconSourceOf(iconFile, commandLine), source);
+}
+
+void TestDefinitions::startInOfAChosenFile_data()
+{
+    QTest::addColumn<QString>("file");  // "@" stands for a folder of the test's own
+    QTest::addColumn<QString>("startIn");
+    QTest::newRow("a program of /usr/bin") << "/usr/bin/xterm"
+                                           << "";
+    QTest::newRow("a program of /bin") << "/bin/sh"
+                                       << "";
+    QTest::newRow("a program of /usr/local/bin") << "/usr/local/bin/tool"
+                                                 << "";
+    QTest::newRow("a game") << "/usr/games/sol"
+                            << "";
+    QTest::newRow("a program of /usr/sbin") << "/usr/sbin/tool"
+                                            << "";
+    QTest::newRow("a program of a folder along PATH") << "@/path-bin/tool"
+                                                      << "";
+    QTest::newRow("the same folder through a link") << "@/link-bin/tool"
+                                                    << "";
+    QTest::newRow("a desktop entry") << "/usr/share/applications/xfce4-terminal.desktop"
+                                     << "";
+    QTest::newRow("a desktop entry of the user") << "@/apps/editor.desktop"
+                                                 << "";
+    QTest::newRow("a program elsewhere") << "/opt/tools/run"
+                                         << "/opt/tools/";
+    QTest::newRow("a folder below a folder of programs") << "/usr/bin/sub/tool"
+                                                         << "/usr/bin/sub/";
+    QTest::newRow("a folder named like one") << "/usr/binaries/tool"
+                                             << "/usr/binaries/";
+    QTest::newRow("a program of the test's folder") << "@/tool"
+                                                    << "@/";
+    QTest::newRow("a document") << "@/notes.txt"
+                                << "@/";
+}
+
+// Choosing a file fills in the start-in folder only where the program would
+// not start better from the usual folder.
+void TestDefinitions::startInOfAChosenFile()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, startIn);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir("path-bin"));
+    QVERIFY(QFile::link(dir.filePath("path-bin"), dir.filePath("link-bin")));
+    const QByteArray savedPath = qgetenv("PATH");
+    // A relative entry stands for the current folder and is no folder of programs.
+    qputenv("PATH", QFile::encodeName(dir.filePath("path-bin")) + ":.:" + savedPath);
+    const QString result = StartInFor(QString(file).replace(u'@', dir.path()));
+    qputenv("PATH", savedPath);
+    QCOMPARE(result, QString(startIn).replace(u'@', dir.path()));
 }
 
 QTEST_APPLESS_MAIN(TestDefinitions)

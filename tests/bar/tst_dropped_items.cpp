@@ -53,6 +53,9 @@ void TestDroppedItems::initTestCase()
     MakeFile("a|b.txt", "x");
     MakeFile("line\nbreak.txt", "x");
     QVERIFY(QDir(dir.path()).mkdir("photos.2024"));
+    QVERIFY(QDir(dir.path()).mkdir("bin"));
+    MakeFile("bin/tool", "#!/bin/sh\n", true);
+    qputenv("PATH", QFile::encodeName(Path("bin")) + ':' + qgetenv("PATH"));
     fakes.icons.icons.insert(Path("editor"), {FakeIconService::SolidIcon(qRgb(1, 2, 3))});
 }
 
@@ -65,6 +68,8 @@ void TestDroppedItems::definitionOfEachKind_data()
                                         << QStringList{"editor", "@/editor", "", "@/", "@/editor", "0"};
     QTest::newRow("program without icons")
         << QUrl::fromLocalFile(Path("plain")) << QStringList{"plain", "@/plain", "", "@/", "pifmgr.dll", "0"};
+    QTest::newRow("program along PATH: no start-in folder")
+        << QUrl::fromLocalFile(Path("bin/tool")) << QStringList{"tool", "@/bin/tool", "", "", "pifmgr.dll", "0"};
     QTest::newRow("document: name without its extension, its type's icon")
         << QUrl::fromLocalFile(Path("report.final.pdf"))
         << QStringList{"report.final", "@/report.final.pdf", "", "", "@/report.final.pdf", "0"};

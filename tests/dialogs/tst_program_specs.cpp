@@ -57,6 +57,8 @@ private Q_SLOTS:
     void browseFillsEmptyFields_data();
     void browseFillsEmptyFields();
     void browseStartsAtTheTypedProgram();
+    void browseFillsStartInOnlyAwayFromProgramFolders_data();
+    void browseFillsStartInOnlyAwayFromProgramFolders();
     void browsingToADesktopEntryTakesItsName_data();
     void browsingToADesktopEntryTakesItsName();
     void browseCancelledKeepsTheFields();
@@ -371,7 +373,32 @@ void TestProgramSpecs::browsingToADesktopEntryTakesItsName()
     qputenv("LANGUAGE", previous);
     QCOMPARE(form.editCmd->text(), Path("editor.desktop"));
     QCOMPARE(form.editTitle->text(), title);
-    QCOMPARE(form.editStart->text(), dir_.path() + "/");
+}
+
+void TestProgramSpecs::browseFillsStartInOnlyAwayFromProgramFolders_data()
+{
+    QTest::addColumn<QString>("chosen");  // "@" stands for the test folder
+    QTest::addColumn<QString>("start");
+    QTest::newRow("a desktop entry: its own Path= applies") << "@/editor.desktop"
+                                                            << "";
+    QTest::newRow("a program of /usr/bin") << "/usr/bin/xterm"
+                                           << "";
+    QTest::newRow("a program of /usr/games") << "/usr/games/sol"
+                                             << "";
+    QTest::newRow("a program elsewhere") << "@/tool"
+                                         << "@/";
+}
+
+void TestProgramSpecs::browseFillsStartInOnlyAwayFromProgramFolders()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, start);
+    FakeServices fake;
+    fake.dialogs.fileAnswers.push_back(QString(chosen).replace("@", dir_.path()));
+    TfrmProgramSpecs form(fake.services);
+    form.editCmdButtonClick();
+    QCOMPARE(form.editCmd->text(), QString(chosen).replace("@", dir_.path()));
+    QCOMPARE(form.editStart->text(), QString(start).replace("@", dir_.path()));
 }
 
 void TestProgramSpecs::browseStartsAtTheTypedProgram()
