@@ -3,7 +3,6 @@
 #include "bar/components/IconExtraction.h"
 #include "bar/components/ProgramDefinition.h"
 #include "platform/DesktopEntries.h"
-#include "platform/FallbackIcons.h"
 #include "platform/Shell.h"
 
 #include <QFile>
@@ -16,12 +15,6 @@ namespace {
 
 constexpr qsizetype kShownNameLength = 100;
 constexpr qsizetype kRefusalsShown = 10;
-
-// A web address: a scheme other than a file's and a host to reach.
-bool IsWebAddress(const QUrl& url)
-{
-    return url.isValid() && !url.scheme().isEmpty() && !url.isLocalFile() && !url.host().isEmpty();
-}
 
 bool IsTakeable(const QUrl& url)
 {
@@ -124,8 +117,9 @@ std::optional<DefinitionFields> FieldsForAddress(const QUrl& url, IShell& shell,
     DefinitionFields fields;
     fields[Title] = url.host();
     fields[CommandLine] = address;
-    fields[IconFile] = kFallbackIconLibrary;
-    fields[IconNum] = QString::number(FallbackIcons::WebBrowser);
+    const IconChoice icon = WebAddressIcon();
+    fields[IconFile] = icon.file;
+    fields[IconNum] = QString::number(icon.number);
     return fields;
 }
 

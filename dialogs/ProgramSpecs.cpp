@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
+#include <QUrl>
 
 // ---- TComboEdit ----
 
@@ -176,8 +177,11 @@ void TfrmProgramSpecs::UseFallbackIconWhenEmpty(QString& source)
 
 void TfrmProgramSpecs::DoSetIconPicture()
 {
+    // The preview shows what the bar will: a document, folder or desktop
+    // entry without icons of its own keeps the icon of its type there.
     QString source = IconSource();
-    UseFallbackIconWhenEmpty(source);
+    if (!ShowsTypeIcon(source))
+        UseFallbackIconWhenEmpty(source);
     const std::optional<QImage> icon = ExtractFileIcon(services_.icons, source, IconNumber());
     if (!icon) {
         Image1->clear();
@@ -212,8 +216,16 @@ void TfrmProgramSpecs::FormShow()
 
 void TfrmProgramSpecs::editCmdExit()
 {
-    if (editIconFile->text().isEmpty())
-        editIconFile->setText(editCmd->text());
+    if (editIconFile->text().isEmpty()) {
+        // A typed web address gets the picture a dropped one gets.
+        if (IsWebAddress(QUrl(editCmd->text(), QUrl::StrictMode))) {
+            const IconChoice web = WebAddressIcon();
+            editIconFile->setText(web.file);
+            editIconNum->setText(QString::number(web.number));
+        } else {
+            editIconFile->setText(editCmd->text());
+        }
+    }
     if (editIconNum->text().isEmpty())
         editIconNum->setText(QStringLiteral("0"));
     if (!editCmd->text().isEmpty())

@@ -1,7 +1,10 @@
 #include "bar/components/IconExtraction.h"
 
 #include "bar/components/Errors.h"
+#include "platform/FallbackIcons.h"
 #include "platform/IconService.h"
+
+#include <QFileInfo>
 
 // The file name reaches the icon service whole: a deep path longer than 255
 // characters names its file as well as a short one does.
@@ -32,5 +35,28 @@ int GetTotalIcons(IIconService& icons, const QString& fileName)
 
 QString FirstIconFile(IIconService& icons, const QString& program)
 {
-    return GetTotalIcons(icons, program) > 0 ? program : kFallbackIconLibrary;
+    if (ShowsTypeIcon(program) || GetTotalIcons(icons, program) > 0)
+        return program;
+    return kFallbackIconLibrary;
+}
+
+bool ShowsTypeIcon(const QString& fileName)
+{
+    if (fileName.isEmpty())
+        return false;
+    const QFileInfo info(fileName);
+    if (info.isDir())
+        return true;
+    const bool program = info.isExecutable() && !fileName.endsWith(QLatin1String(".desktop"));
+    return info.isFile() && !program;
+}
+
+bool IsWebAddress(const QUrl& url)
+{
+    return url.isValid() && !url.scheme().isEmpty() && !url.isLocalFile() && !url.host().isEmpty();
+}
+
+IconChoice WebAddressIcon()
+{
+    return {kFallbackIconLibrary, FallbackIcons::WebBrowser};
 }

@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QUrl>
 #include <optional>
 
 class IIconService;
@@ -20,5 +21,21 @@ std::optional<QImage> ExtractFileIcon(IIconService& icons, const QString& fileNa
 int GetTotalIcons(IIconService& icons, const QString& fileName);
 
 // The icon file of a newly chosen program: the program itself when it holds
-// icons (its first one is taken), else the fallback library.
+// icons (its first one is taken), else the fallback library. A document,
+// folder or desktop entry is its own icon file (see ShowsTypeIcon).
 QString FirstIconFile(IIconService& icons, const QString& program);
+
+// Whether `fileName` is shown with the icon of its type when it holds no icon
+// of its own: an existing document, folder or desktop entry, as the bar shows
+// them. A program, or a name of nothing, is not.
+bool ShowsTypeIcon(const QString& fileName);
+
+// Whether `url` is a web address: a scheme other than a file's, and a host.
+bool IsWebAddress(const QUrl& url);
+
+// The icon a web address gets: the fallback library's web browser.
+struct IconChoice {
+    QString file;
+    int number = 0;
+};
+IconChoice WebAddressIcon();

@@ -7,6 +7,8 @@
 #include "dialogs/ProgramSpecs.h"
 #include "dialogs/SelectIcon.h"
 #include "bar/components/SpeedButton.h"
+#include "bar/components/IconExtraction.h"
+#include "platform/FallbackIcons.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,6 +75,8 @@ private Q_SLOTS:
     void changeIconCancelledStoresSourceAndNumber();
     void changeIconOnANewDefinitionListsTheFallback();
     void aSourceWithoutIconsIsStoredAsTheFallback();
+    void thePreviewShowsWhatTheBarShows_data();
+    void thePreviewShowsWhatTheBarShows();
     void anUnreadableIconNumberShowsTheFirstIcon();
     void anIconErrorWhileOpeningShowsNoDialog();
     void anIconErrorLaterKeepsTheDialogOpen();
@@ -89,6 +93,8 @@ void TestProgramSpecs::initTestCase()
         QFile file(Path(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("#!/bin/sh\n");
+        if (QByteArray(name) != "plain.txt")  // programs; the text file is a document
+            QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner));
     }
     QVERIFY(QDir(dir_.path()).mkdir("folder"));
     QVERIFY(!QFileInfo::exists(Path("sh")));
@@ -671,9 +677,66 @@ void TestProgramSpecs::aSourceWithoutIconsIsStoredAsTheFallback()
         preview = PreviewColour(form);
         QTest::mouseClick(form.btnOK, Qt::LeftButton);
     });
-    const QString result = EditProgramSpecs(fake.services, true, {"Notes", Path("plain.txt"), "", "", "", "7"});
-    QCOMPARE(result, "Notes|" + Path("plain.txt") + "|||pifmgr.dll|0|");
+    const QString result = EditProgramSpecs(fake.services, true, {"Tool", Path("tool"), "", "", "", "7"});
+    QCOMPARE(result, "Tool|" + Path("tool") + "|||pifmgr.dll|0|");
     QCOMPARE(preview, qRgb(70, 100, 200));
+}
+
+void TestProgramSpecs::thePreviewShowsWhatTheBarShows_data()
+{
+    QTest::addColumn<QString>("command");  // "@" stands for the test folder
+    QTest::addColumn<QString>("iconFile");
+    QTest::addColumn<QString>("iconNum");
+    const QString web = QString::number(FallbackIcons::WebBrowser);
+    QTest::newRow("a folder: its type's icon") << "@/folder"
+                                               << "@/folder"
+                                               << "0";
+    QTest::newRow("a document: its type's icon") << "@/plain.txt"
+                                                 << "@/plain.txt"
+                                                 << "0";
+    QTest::newRow("a desktop entry without an icon") << "@/editor.desktop"
+                                                     << "@/editor.desktop"
+                                                     << "0";
+    QTest::newRow("a program without icons: the fallback") << "@/tool"
+                                                           << "pifmgr.dll"
+                                                           << "0";
+    QTest::newRow("a name of nothing: the fallback") << "@/absent"
+                                                     << "pifmgr.dll"
+                                                     << "0";
+    QTest::newRow("a web address: the picture a dropped one gets") << "https://www.debian.org/news"
+                                                                   << "pifmgr.dll" << web;
+}
+
+// Typing a command line and leaving the field sets the icon that the bar will
+// show for the definition, and the preview shows that icon.
+void TestProgramSpecs::thePreviewShowsWhatTheBarShows()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, iconFile);
+    QFETCH(QString, iconNum);
+    command.replace("@", dir_.path());
+    iconFile.replace("@", dir_.path());
+    FakeServices fake;
+    fake.icons.icons["pifmgr.dll"] = Icons(FallbackIcons::Count(), 70);
+    // What the desktop shows for files without icons of their own: their type's icon.
+    for (const char* name : {"folder", "plain.txt", "editor.desktop", "tool"})
+        fake.icons.associated[Path(name)] = FakeIconService::SolidIcon(qRgb(200, 1, 1));
+    TfrmProgramSpecs form(fake.services);
+    form.SetFields({});
+    form.FormShow();
+    QVERIFY(ShowActive(form));
+    form.editCmd->setFocus();
+    QTest::keyClicks(form.editCmd, command);
+    QTest::keyClick(form.editCmd, Qt::Key_Tab);
+
+    QCOMPARE(form.editIconFile->text(), iconFile);
+    QCOMPARE(form.editIconNum->text(), iconNum);
+    // The bar's picture of the definition as it now stands.
+    const std::optional<QImage> onTheBar =
+        ExtractFileIcon(fake.icons, IconSourceOf(form.editIconFile->text(), form.editCmd->text()),
+                        IconNumberOf(form.editIconNum->text()));
+    QVERIFY(onTheBar.has_value());
+    QCOMPARE(PreviewColour(form), onTheBar->pixel(onTheBar->width() / 2, onTheBar->height() / 2));
 }
 
 void TestProgramSpecs::anUnreadableIconNumberShowsTheFirstIcon()
