@@ -47,7 +47,9 @@ void TfrmSetBarNames::btnOKClick()
     services_.dialogs.Message(this,
                               {QStringLiteral("Information"), QStringLiteral("You must supply a name for each bar."),
                                MessageIcon::Information, MessageButtons::Ok});
+    // Selected, so that what the user types next replaces the name.
     editBar1->setFocus();
+    editBar1->selectAll();
 }
 
 void EditBarNames(const Services& services, QString& name1, QString& name2, QString& name3)

@@ -274,14 +274,18 @@ void TfrmProgramSpecs::btnChangeClick()
 
 void TfrmProgramSpecs::btnOKClick()
 {
+    // The field at fault gets the focus with its text selected, so that what
+    // the user types next replaces it.
     if (!GetCheckProgramExists(editCmd->text())) {
         editCmd->setFocus();
+        editCmd->selectAll();
         return;
     }
     if (editTitle->text().isEmpty()) {
         services_.dialogs.Message(this, {QStringLiteral("Error"), QStringLiteral("You need to supply a title."),
                                          MessageIcon::Error, MessageButtons::Ok});
         editTitle->setFocus();
+        editTitle->selectAll();
         return;
     }
     accept();

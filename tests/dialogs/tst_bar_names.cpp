@@ -122,6 +122,9 @@ void TestBarNames::anEmptyNameIsRefused()
     QCOMPARE(shown.buttons, MessageButtons::Ok);
     QCOMPARE(fake.dialogs.messages.front().parent, &form);
     QCOMPARE(QApplication::focusWidget(), form.editBar1);
+    // Its name is selected: what is typed replaces it.
+    QTest::keyClicks(form.editBar1, "Work");
+    QCOMPARE(form.editBar1->text(), QStringLiteral("Work"));
 
     // Once the name is there, OK closes the dialog.
     fields[emptyField]->setText("Again");

@@ -549,6 +549,11 @@ void TestProgramSpecs::okChecks()
     QCOMPARE(asked.request.buttons, MessageButtons::Ok);
     QCOMPARE(asked.parent, &form);
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    // The text at fault is selected: what is typed replaces it.
+    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(field);
+    QTest::keyClicks(field, "typed");
+    QCOMPARE(field->text(), QStringLiteral("typed"));
 }
 
 void TestProgramSpecs::aRelativeNameCountsFromTheCurrentFolder()
