@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "bar/BarCommands.h"
 #include "bar/Main.h"
+#include "bar/components/BuiltInPictures.h"
 #include "bar/components/ErrorDisplay.h"
 #include "bar/components/FormLook.h"
 #include "dialogs/BarNames.h"
@@ -54,6 +55,7 @@ int RunBar(int argc, char* argv[], ISingleInstance& instance, StartCommand comma
     ChooseWindowingSystem();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dovrane"));
+    QApplication::setWindowIcon(ProgramIcon());  // every window's, dialogs and boxes included
     QApplication::setQuitOnLastWindowClosed(false);
     UseProgramHintTiming(application);
 

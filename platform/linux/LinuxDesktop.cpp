@@ -1,5 +1,6 @@
 #include "platform/linux/LinuxDesktop.h"
 
+#include "platform/StateFolder.h"
 #include "platform/qt/QtScreen.h"
 
 #include <QGuiApplication>
@@ -31,6 +32,7 @@ std::unique_ptr<IScreen> CreateScreen(QGuiApplication& application)
 LinuxServices::LinuxServices(QGuiApplication& application)
     : profile(LinuxProfileFile::DefaultFolder()),
       icons(application.devicePixelRatio()),
+      dialogs(StateFolder()),
       screen(CreateScreen(application)),
       services{profile, shell, icons, dialogs, *screen}
 {

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QTreeView>
 
 namespace {
@@ -55,9 +56,44 @@ void FitToColumnsAndScreen(QFileDialog& dialog, const QWidget* parent)
 
 }  // namespace
 
+QtDialogs::QtDialogs(const QString& stateFolder)
+{
+    if (!stateFolder.isEmpty())
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, stateFolder);
+}
+
+// ---- CaptionedMessageBox ----
+
+// Lines of the box's font that a title bar's icon and buttons (minimize,
+// maximize, close, and the spacing between them) may take beside the caption.
+constexpr int kTitleBarLines = 8;
+
+int CaptionedMessageBox::CaptionWidth() const
+{
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    return metrics.horizontalAdvance(windowTitle()) + kTitleBarLines * metrics.height();
+}
+
+bool CaptionedMessageBox::event(QEvent* event)
+{
+    // Qt fixes the box's size whenever it is shown or laid out again.
+    const bool result = QMessageBox::event(event);
+    if (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest) {
+        const int available = screen() ? screen()->availableGeometry().width() : CaptionWidth();
+        const int wanted = qMin(CaptionWidth(), available);
+        if (width() < wanted)
+            setFixedSize(wanted, height());
+    }
+    return result;
+}
+
+// ---- QtDialogs ----
+
 MessageAnswer QtDialogs::Message(QWidget* parent, const MessageRequest& request)
 {
-    QMessageBox box(parent);
+    CaptionedMessageBox box(parent);
     box.setWindowTitle(request.caption);
     box.setIcon(BoxIcon(request.icon));
     box.setTextFormat(Qt::PlainText);  // titles and file names are shown as typed, never as markup

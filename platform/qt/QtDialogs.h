@@ -3,13 +3,35 @@
 
 #include "platform/Dialogs.h"
 
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
 
 class QtDialogs : public IDialogs {
 public:
+    // Qt's file dialog remembers its last folder, side bar and view in
+    // QtProject.conf, by default a file of the user's configuration shared by
+    // every Qt program; this program keeps it in `stateFolder` instead (when
+    // it is not empty). The setting holds for the whole process.
+    explicit QtDialogs(const QString& stateFolder = {});
+
     MessageAnswer Message(QWidget* parent, const MessageRequest& request) override;
     std::optional<QString> OpenFile(QWidget* parent, const OpenFileRequest& request) override;
+};
+
+// A message box at least as wide as its caption needs in a window manager's
+// title bar: the caption in bold, and room for the frame's icon and buttons.
+// Qt's own allowance for the frame is 50 pixels, which the larger buttons of a
+// scaled desktop fill on their own and cut the caption short.
+class CaptionedMessageBox : public QMessageBox {
+    Q_OBJECT
+public:
+    using QMessageBox::QMessageBox;
+    // The width the caption needs, in the box's own pixels.
+    int CaptionWidth() const;
+
+protected:
+    bool event(QEvent* event) override;
 };
 
 // What an open-file dialog lists for one filter "Caption (pattern pattern ...)":

@@ -1,5 +1,7 @@
 #include "platform/x11/X11Screen.h"
 
+#include "platform/StateFolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -247,14 +249,6 @@ bool FirstTimeFor(const QString& markerFile)
     if (marker.open(QIODevice::WriteOnly))
         marker.write("shown\n");
     return true;
-}
-
-QString StateFolder()
-{
-    const QString stateHome = qEnvironmentVariable("XDG_STATE_HOME");
-    if (!stateHome.isEmpty() && QDir::isAbsolutePath(stateHome))
-        return QDir::cleanPath(stateHome) + QStringLiteral("/dovrane");
-    return QDir::homePath() + QStringLiteral("/.local/state/dovrane");
 }
 
 bool X11Screen::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)

@@ -50,7 +50,3 @@ private:
 // True the first time it is asked for `markerFile`, which it then creates
 // (with its folder): a notice shown once for the user, across runs.
 bool FirstTimeFor(const QString& markerFile);
-
-// $XDG_STATE_HOME/dovrane, or ~/.local/state/dovrane when that is unset,
-// empty or relative.
-QString StateFolder();

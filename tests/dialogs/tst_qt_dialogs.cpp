@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QScreen>
+#include <QSettings>
 #include <QTemporaryDir>
 
 namespace {
@@ -58,6 +60,8 @@ private Q_SLOTS:
     void messageBoxes();
     void escapeAnswersNo();
     void textIsShownAsTyped();
+    void aBoxIsWideEnoughForItsCaption_data();
+    void aBoxIsWideEnoughForItsCaption();
     void filterAcceptsByPatternAndProgram_data();
     void filterAcceptsByPatternAndProgram();
     void openFileListsWhatTheFilterMeans_data();
@@ -67,15 +71,20 @@ private Q_SLOTS:
     void openFileCancelled();
     void openFileWithoutFolderStartsAtHome();
     void openFileShowsItsColumnsInsideTheScreen();
+    void openFileRemembersInTheStateFolder();
 
 private:
     QString Path(const QString& name) const { return dir_.filePath(name); }
     QTemporaryDir dir_;
+    QTemporaryDir config_;
 };
 
 void TestQtDialogs::initTestCase()
 {
     QVERIFY(dir_.isValid());
+    // Qt's file dialog writes what it remembers under the configuration folder.
+    QVERIFY(config_.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_.path()));
     for (const char* name : {"tool", "run.sh", "notes.txt", "setup.EXE", "editor.desktop", "logo.png", "lib.dll"}) {
         QFile file(Path(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -161,6 +170,42 @@ void TestQtDialogs::textIsShownAsTyped()
     dialogs.Message(nullptr, {"Confirm", "Delete the program definition for <b>x</b>?", MessageIcon::Question,
                               MessageButtons::YesNo});
     QCOMPARE(format, Qt::PlainText);
+}
+
+void TestQtDialogs::aBoxIsWideEnoughForItsCaption_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("an error box without text") << "Dovrane"
+                                               << "";
+    QTest::newRow("a short message") << "Dovrane"
+                                     << "File was not found.";
+    QTest::newRow("a long caption") << "Information about the windows of the program"
+                                    << "OK.";
+}
+
+// The window manager's title bar shows the caption beside its icon and
+// buttons: the box leaves room for the caption in bold and for at least six
+// lines' width of icon and buttons, at any scale, as far as the screen allows.
+void TestQtDialogs::aBoxIsWideEnoughForItsCaption()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, text);
+    QtDialogs dialogs;
+    int width = 0;
+    int needed = 0;
+    const ModalAnswer<QMessageBox> answer([&](QMessageBox& box) {
+        QFont bold = box.font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        // Never wider than the screen, though.
+        needed =
+            qMin(metrics.horizontalAdvance(caption) + 6 * metrics.height(), box.screen()->availableGeometry().width());
+        width = box.width();
+        QTest::keyClick(&box, Qt::Key_Return);
+    });
+    dialogs.Message(nullptr, {caption, text, MessageIcon::Error, MessageButtons::Ok});
+    QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
 }
 
 void TestQtDialogs::filterAcceptsByPatternAndProgram_data()
@@ -368,6 +413,24 @@ void TestQtDialogs::openFileShowsItsColumnsInsideTheScreen()
                                                   .arg(frame.height())
                                                   .arg(area.width())
                                                   .arg(area.height())));
+}
+
+// Qt's file dialog keeps its last folder, side bar and view in a file of Qt's
+// own; here it lands in the program's state folder, not among the user's
+// configuration, and the next dialog still starts where the last one was left.
+void TestQtDialogs::openFileRemembersInTheStateFolder()
+{
+    QTemporaryDir state;
+    QVERIFY(state.isValid());
+    QFile::remove(config_.filePath("QtProject.conf"));
+    QtDialogs dialogs(state.path());
+    const ModalAnswer<QFileDialog> answer([](QFileDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
+    dialogs.OpenFile(nullptr, {"Select Command Line", {"All Files (*)"}, Path("folder"), {}});
+    const bool inState = QFileInfo::exists(state.filePath("QtProject.conf"));
+    const bool inConfig = QFileInfo::exists(config_.filePath("QtProject.conf"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config_.path());  // as before, for other tests
+    QVERIFY(inState);
+    QVERIFY(!inConfig);
 }
 
 QTEST_MAIN(TestQtDialogs)

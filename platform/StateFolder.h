@@ -1,0 +1,8 @@
+#pragma once
+// Where the program keeps its state between runs.
+
+#include <QString>
+
+// $XDG_STATE_HOME/dovrane, or ~/.local/state/dovrane when that is unset,
+// empty or relative.
+QString StateFolder();
