@@ -18,6 +18,7 @@
 #include "runner/about.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -76,6 +77,7 @@ int RunBar(int argc, char* argv[], ISingleInstance& instance, StartCommand comma
         .setStartAtLogin = [&autostart](bool start) { return autostart.SetStartAtLogin(start); },
     };
 
+    const bool firstStart = !QFileInfo::exists(desktop.profile.FilePath());
     TfrmToolbar frmToolbar(services, commands);
     frmToolbar.WatchApplication(application);
 
@@ -88,6 +90,9 @@ int RunBar(int argc, char* argv[], ISingleInstance& instance, StartCommand comma
     });
 
     frmToolbar.show();
+    // At a first start the tray icon is all there is to see.
+    if (firstStart)
+        frmToolbar.ShowFirstStartNote();
     // Later starts hand their commands to this copy. Listening ends with the
     // bar, after it has saved the settings.
     const QString problem = instance.Listen(frmToolbar, [&frmToolbar, &services](const QByteArray& word) {

@@ -58,3 +58,9 @@ void BarMenu::RemoveTrayIcon()
 {
     delete RxTrayIcon1_.data();  // leaves the notification area now
 }
+
+void BarMenu::ShowFirstStartNote()
+{
+    if (RxTrayIcon1_)
+        RxTrayIcon1_->ShowFirstStartNote();
+}

@@ -40,6 +40,8 @@ public:
     void MarkStartAtLogin(bool marked);
     // Takes the tray icon out of the notification area.
     void RemoveTrayIcon();
+    // The balloon of a first start, from the tray icon.
+    void ShowFirstStartNote();
 
 private:
     QMenu* pmnuCustomize_ = nullptr;

@@ -195,6 +195,11 @@ void TfrmToolbar::CreateClockAndPlaceholder()
     ConnectGuarded(sbTest, &TSpeedButton::clicked, this, services_.dialogs, [this, sbTest] { RunButtonApp(sbTest); });
 }
 
+void TfrmToolbar::ShowFirstStartNote()
+{
+    menu_.ShowFirstStartNote();
+}
+
 void TfrmToolbar::WatchApplication(QGuiApplication& application)
 {
     // Queued: the program hears of the switch after it has happened.

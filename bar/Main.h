@@ -99,6 +99,9 @@ public:
     // Folds the bar when the program loses activation to another application.
     void WatchApplication(QGuiApplication& application);
 
+    // Tells a new user, from the tray icon, where the bar waits and how to fill it.
+    void ShowFirstStartNote();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

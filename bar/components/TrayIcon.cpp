@@ -4,8 +4,17 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWindow>
 #include <utility>
+
+namespace {
+
+constexpr int kNoteShownMs = 30000;
+constexpr int kPlacementCheckMs = 100;
+constexpr int kPlacementChecks = 50;
+
+}  // namespace
 
 TRxTrayIcon::TRxTrayIcon(const QIcon& icon, QObject* parent) : QSystemTrayIcon(icon, parent) {}
 
@@ -28,6 +37,28 @@ void TRxTrayIcon::ShowInTray()
             break;
         }
     }
+}
+
+void TRxTrayIcon::ShowFirstStartNote()
+{
+    ShowNoteWhenPlaced(kPlacementChecks);
+}
+
+void TRxTrayIcon::ShowNoteWhenPlaced(int checksLeft)
+{
+    // Until the tray takes the icon's window, the window lies at the origin.
+    const bool placed =
+        !iconWidget_ || (iconWidget_->isVisible() && iconWidget_->mapToGlobal(QPoint(0, 0)) != QPoint(0, 0));
+    if (!placed && checksLeft > 0) {
+        QTimer::singleShot(kPlacementCheckMs, this, [this, checksLeft] { ShowNoteWhenPlaced(checksLeft - 1); });
+        return;
+    }
+    showMessage(QStringLiteral("Dovrane"),
+                QStringLiteral("The bar waits in the top-left corner of the screen, folded to one pixel: "
+                               "touch the corner with the pointer to open it. To fill it, drop programs, "
+                               "files or web addresses on the open bar, or choose Customize... in the "
+                               "menu of this icon."),
+                QSystemTrayIcon::Information, kNoteShownMs);
 }
 
 void TRxTrayIcon::WatchIconWidget(QWidget* widget)

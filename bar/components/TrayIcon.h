@@ -26,6 +26,10 @@ public:
     void SetPopupMenu(QMenu* menu);
     // Adds the icon to the notification area.
     void ShowInTray();
+    // Tells a new user, in a balloon from the icon, where the bar waits and
+    // how to fill it. In an XEmbed tray the balloon points at the icon, so it
+    // waits (a few seconds at most) for the tray to place the icon.
+    void ShowFirstStartNote();
     // Takes over the right button of the widget that shows the icon.
     void WatchIconWidget(QWidget* widget);
     QWidget* IconWidget() const { return iconWidget_; }
@@ -34,6 +38,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ShowNoteWhenPlaced(int checksLeft);
+
     QPointer<QMenu> menu_;
     QPointer<QWidget> iconWidget_;
     bool rightDown_ = false;
