@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks what a desktop finds
 # there with the real validators: the desktop entry (desktop-file-validate),
-# the metainfo (appstreamcli), the manual page (man with warnings), the icons.
+# the metainfo (appstreamcli), the manual page (man with warnings), the icons,
+# the copyright and changelog; then builds the Debian package and checks it
+# with lintian, which must find no error and no warning.
 #   install_layout.sh BUILD-DIR
 set -euo pipefail
 BUILD=${1:?usage: $0 build-dir}
@@ -55,4 +57,23 @@ done
 for topic in Dovrane.ini SIGTERM SIGKILL "dovrane --open" "Dovrane $version" XDG_RUNTIME_DIR; do
   grep -qF -- "$topic" <<<"$text" || fail "the manual page does not mention $topic"
 done
+doc=$share/doc/dovrane
+[ -f "$doc/copyright" ] || fail "no copyright file"
+head -1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in the machine-readable format"
+grep -qx 'License: GPL-3+' "$doc/copyright" || fail "the copyright file names no GPL-3+ licence"
+[ -f "$doc/changelog.gz" ] || fail "no changelog"
+zcat "$doc/changelog.gz" | head -1 | grep -q "^dovrane ($version) " ||
+  fail "the changelog's latest entry is not for version $version: $(zcat "$doc/changelog.gz" | head -1)"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" || fail "the metainfo names no licence"
+
+# The Debian package, as scripts/build-deb.sh makes it, judged by lintian.
+(cd "$BUILD" && cpack -G DEB -B "$PREFIX/deb" >"$PREFIX/cpack.log" 2>&1) || fail "cpack: $(tail -5 "$PREFIX/cpack.log")"
+deb=$(ls "$PREFIX"/deb/dovrane_*.deb)
+listing=$(dpkg-deb --contents "$deb")
+for file in ./usr/share/doc/dovrane/copyright ./usr/share/doc/dovrane/changelog.gz ./usr/bin/dovrane; do
+  grep -q " $file\$" <<<"$listing" || fail "the package lacks $file"
+done
+report=$(lintian --fail-on error,warning --tag-display-limit 0 "$deb" 2>&1) || fail "lintian: $report"
+grep -E '^[EW]: ' <<<"$report" && fail "lintian reports errors or warnings"
 echo "passed"
