@@ -1,8 +1,8 @@
 #include "bar/BarMenu.h"
 
-#include "bar/components/BuiltInPictures.h"
-#include "bar/components/ErrorDisplay.h"
-#include "bar/components/TrayIcon.h"
+#include "widgets/BuiltInPictures.h"
+#include "widgets/ErrorDisplay.h"
+#include "widgets/TrayIcon.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,8 +1,8 @@
 #include "bar/ButtonStrip.h"
 
 #include "bar/BarLayout.h"
-#include "bar/components/ErrorDisplay.h"
-#include "bar/components/Errors.h"
+#include "widgets/ErrorDisplay.h"
+#include "core/Errors.h"
 
 #include <QEvent>
 #include <QScopeGuard>

@@ -8,7 +8,7 @@
 // opens before they are done. A picture that cannot be made costs only its
 // button's; the first such error of a rebuild is shown once the bar is complete.
 
-#include "bar/components/SpeedButton.h"
+#include "widgets/SpeedButton.h"
 
 #include <QList>
 #include <QObject>

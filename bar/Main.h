@@ -13,9 +13,9 @@
 #include "bar/Bars.h"
 #include "bar/ButtonStrip.h"
 #include "bar/FoldState.h"
-#include "bar/components/FormStorage.h"
-#include "bar/components/Launcher.h"
-#include "bar/components/ProgramDefinition.h"
+#include "widgets/FormStorage.h"
+#include "core/Launcher.h"
+#include "core/ProgramDefinition.h"
 
 #include <QFrame>
 #include <QStringList>

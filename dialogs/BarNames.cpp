@@ -1,8 +1,8 @@
 #include "dialogs/BarNames.h"
 
 #include "platform/Dialogs.h"
-#include "bar/components/ErrorDisplay.h"
-#include "bar/components/FormLook.h"
+#include "widgets/ErrorDisplay.h"
+#include "widgets/FormLook.h"
 #include "platform/Services.h"
 
 #include <QLabel>

@@ -1,12 +1,12 @@
 #include "dialogs/Customize.h"
 
 #include "platform/Dialogs.h"
-#include "bar/components/BuiltInPictures.h"
-#include "bar/components/ErrorDisplay.h"
-#include "bar/components/FormLook.h"
+#include "widgets/BuiltInPictures.h"
+#include "widgets/ErrorDisplay.h"
+#include "widgets/FormLook.h"
 #include "dialogs/ProgramSpecs.h"
 #include "platform/Services.h"
-#include "bar/components/SpeedButton.h"
+#include "widgets/SpeedButton.h"
 
 #include <QImage>
 #include <QListWidget>

@@ -1,5 +1,5 @@
 #pragma once
-#include "bar/components/ProgramDefinition.h"
+#include "core/ProgramDefinition.h"
 #include <QDialog>
 #include <QStringList>
 

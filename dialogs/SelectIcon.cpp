@@ -1,12 +1,12 @@
 #include "dialogs/SelectIcon.h"
 
 #include "platform/Dialogs.h"
-#include "bar/components/ErrorDisplay.h"
-#include "bar/components/FormLook.h"
-#include "bar/I2BConvert.h"
-#include "bar/components/IconExtraction.h"
+#include "widgets/ErrorDisplay.h"
+#include "widgets/FormLook.h"
+#include "widgets/I2BConvert.h"
+#include "core/IconExtraction.h"
 #include "platform/Services.h"
-#include "bar/components/SpeedButton.h"
+#include "widgets/SpeedButton.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,12 +1,11 @@
 #pragma once
-// Random access to the bytes of a file or of a block in memory, for the icon
-// readers. Every read is checked against the end: a reader asks for what a
-// file's own tables claim, and a file can claim anything.
+// Random access to the bytes of a block in memory or of a file
+// (platform/posix/FileSource.h), for the icon readers. Every read is checked
+// against the end: a reader asks for what a file's own tables claim, and a
+// file can claim anything.
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QFile>
-#include <QString>
 #include <QtEndian>
 
 class ByteSource {
@@ -31,27 +30,6 @@ public:
 
 private:
     QByteArrayView data_;
-};
-
-// A file read through a small window, so that neighbouring small reads (the
-// entries of a table) cost one system call.
-class FileSource : public ByteSource {
-public:
-    explicit FileSource(const QString& fileName);
-    bool IsOpen() const { return file_.isOpen(); }
-    quint64 Size() const override { return size_; }
-    bool ReadInto(quint64 offset, void* out, quint64 length) override;
-
-private:
-    // Big enough for the tables of a large resource directory, small enough
-    // that filling it for one small read costs little.
-    static constexpr quint64 kWindowSize = 8 * 1024;
-    static constexpr quint64 kDirectReadFrom = 1024;
-    QFile file_;
-    quint64 size_ = 0;
-    QByteArray window_;
-    quint64 windowOffset_ = 0;
-    quint64 windowLength_ = 0;
 };
 
 // Little-endian fields of a table held in memory.

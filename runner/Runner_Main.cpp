@@ -1,8 +1,8 @@
 #include "runner/Runner_Main.h"
 
 #include "platform/Dialogs.h"
-#include "bar/components/ErrorDisplay.h"
-#include "bar/components/FormLook.h"
+#include "widgets/ErrorDisplay.h"
+#include "widgets/FormLook.h"
 #include "platform/Screen.h"
 #include "platform/Services.h"
 

@@ -2,8 +2,8 @@
 // The Run dialog: starts any typed command line and keeps the lines run
 // before as a history, newest first, in the settings file.
 
-#include "bar/components/FormStorage.h"
-#include "bar/components/Launcher.h"
+#include "widgets/FormStorage.h"
+#include "core/Launcher.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "runner/about.h"
 
-#include "bar/components/BuiltInPictures.h"
-#include "bar/components/ErrorDisplay.h"
-#include "bar/components/FormLook.h"
+#include "widgets/BuiltInPictures.h"
+#include "widgets/ErrorDisplay.h"
+#include "widgets/FormLook.h"
 #include "platform/Services.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 // The About box: the program's name, icon and version, and a link to its home
 // page.
 
-#include "bar/components/Launcher.h"
+#include "core/Launcher.h"
 
 #include <QDialog>
 #include <QLabel>

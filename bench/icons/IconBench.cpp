@@ -6,8 +6,8 @@
 // prints one line per count. Then builds the glyphs of a bar of 50 programs
 // found along PATH, with the desktop's theme and desktop entries, from cold.
 
-#include "bar/I2BConvert.h"
-#include "bar/components/IconExtraction.h"
+#include "widgets/I2BConvert.h"
+#include "core/IconExtraction.h"
 #include "tests/testkit/IconFixtures.h"
 #include "platform/linux/LinuxIconService.h"
 

@@ -6,7 +6,7 @@
 // Exit status 0 when both checks hold.
 
 #include "tests/testkit/Fakes.h"
-#include "bar/components/FormStorage.h"
+#include "widgets/FormStorage.h"
 #include "platform/linux/LinuxProfileFile.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "platform/linux/ShellParts.h"
 
-#include "platform/RegularFile.h"
+#include "platform/posix/RegularFile.h"
 #include "platform/linux/GioLibrary.h"
 
 #include <QFile>

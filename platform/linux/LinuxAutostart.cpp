@@ -1,6 +1,6 @@
 #include "platform/linux/LinuxAutostart.h"
 
-#include "platform/DesktopEntries.h"
+#include "platform/freedesktop/DesktopEntries.h"
 
 #include <QDir>
 #include <QFileInfo>

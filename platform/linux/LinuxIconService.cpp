@@ -1,11 +1,11 @@
 #include "platform/linux/LinuxIconService.h"
 
-#include "platform/ByteSource.h"
-#include "platform/DesktopEntries.h"
+#include "platform/posix/FileSource.h"
+#include "platform/freedesktop/DesktopEntries.h"
 #include "platform/FallbackIcons.h"
 #include "platform/IcoReader.h"
 #include "platform/IconImages.h"
-#include "platform/RegularFile.h"
+#include "platform/posix/RegularFile.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "platform/linux/LinuxProfileFile.h"
 
-#include "platform/RegularFile.h"
+#include "platform/posix/RegularFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // the system's entry hidden by the user's, changes made by hand, and folders
 // that cannot be written or are full.
 
-#include "platform/DesktopEntries.h"
+#include "platform/freedesktop/DesktopEntries.h"
 #include "platform/linux/LinuxAutostart.h"
 #include "tests/settings/FileSizeLimit.h"
 

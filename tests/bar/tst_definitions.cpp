@@ -1,4 +1,4 @@
-#include "bar/components/ProgramDefinition.h"
+#include "core/ProgramDefinition.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 
 #include "bar/BarCommands.h"
 #include "bar/Main.h"
-#include "bar/components/SpeedButton.h"
+#include "widgets/SpeedButton.h"
 #include "tests/testkit/BarFixture.h"
 #include "tests/testkit/Definitions.h"
 

@@ -1,8 +1,8 @@
 // What items dropped onto the bar become: the definitions of files, folders,
 // desktop entries and web addresses, and the refusal of everything else.
 
-#include "bar/DroppedItems.h"
-#include "bar/components/ProgramDefinition.h"
+#include "core/DroppedItems.h"
+#include "core/ProgramDefinition.h"
 #include "platform/FallbackIcons.h"
 #include "tests/testkit/Fakes.h"
 

@@ -2,8 +2,8 @@
 // with the key colour at the bottom-left, and readable on light and dark
 // palettes.
 
-#include "bar/components/BuiltInPictures.h"
-#include "bar/components/SpeedButton.h"
+#include "widgets/BuiltInPictures.h"
+#include "widgets/SpeedButton.h"
 #include "tests/testkit/Palettes.h"
 
 #include <QMenu>

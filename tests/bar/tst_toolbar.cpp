@@ -6,8 +6,8 @@
 #include "tests/testkit/BarFixture.h"
 #include "tests/testkit/Definitions.h"
 #include "bar/Main.h"
-#include "bar/components/SpeedButton.h"
-#include "bar/components/TrayIcon.h"
+#include "widgets/SpeedButton.h"
+#include "widgets/TrayIcon.h"
 
 #include <QApplication>
 #include <QDialog>

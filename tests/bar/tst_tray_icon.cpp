@@ -2,7 +2,7 @@
 // XEmbed tray): the menu opens on the release over the icon, also while modal
 // dialogs are open. A plain widget stands in for the one the tray embeds.
 
-#include "bar/components/TrayIcon.h"
+#include "widgets/TrayIcon.h"
 
 #include <QApplication>
 #include <QDialog>

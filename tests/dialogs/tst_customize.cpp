@@ -6,7 +6,7 @@
 #include "tests/testkit/DialogTestKit.h"
 #include "tests/testkit/Fakes.h"
 #include "dialogs/ProgramSpecs.h"
-#include "bar/components/SpeedButton.h"
+#include "widgets/SpeedButton.h"
 
 #include <QFile>
 #include <QLineEdit>

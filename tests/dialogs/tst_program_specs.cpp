@@ -2,12 +2,12 @@
 // for a program, the icon preview and the checks of OK.
 
 #include "tests/testkit/DialogTestKit.h"
-#include "bar/components/Errors.h"
+#include "core/Errors.h"
 #include "tests/testkit/Fakes.h"
 #include "dialogs/ProgramSpecs.h"
 #include "dialogs/SelectIcon.h"
-#include "bar/components/SpeedButton.h"
-#include "bar/components/IconExtraction.h"
+#include "widgets/SpeedButton.h"
+#include "core/IconExtraction.h"
 #include "platform/FallbackIcons.h"
 
 #include <QDir>

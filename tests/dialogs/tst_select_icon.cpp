@@ -1,11 +1,11 @@
 // The Select Icon dialog: every icon of a file as a row of toggle buttons.
 
 #include "tests/testkit/DialogTestKit.h"
-#include "bar/components/Errors.h"
+#include "core/Errors.h"
 #include "tests/testkit/Fakes.h"
-#include "bar/I2BConvert.h"
+#include "widgets/I2BConvert.h"
 #include "dialogs/SelectIcon.h"
-#include "bar/components/SpeedButton.h"
+#include "widgets/SpeedButton.h"
 
 #include <QLineEdit>
 #include <QScrollArea>

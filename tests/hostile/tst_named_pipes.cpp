@@ -4,12 +4,12 @@
 // case runs on a thread of its own with a deadline; a case that hangs is
 // freed by opening the pipe's other end, and fails.
 
-#include "platform/ByteSource.h"
-#include "platform/DesktopEntries.h"
+#include "platform/posix/FileSource.h"
+#include "platform/freedesktop/DesktopEntries.h"
 #include "platform/linux/LinuxIconService.h"
 #include "platform/linux/LinuxProfileFile.h"
 #include "platform/linux/LinuxShell.h"
-#include "platform/RegularFile.h"
+#include "platform/posix/RegularFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // ExtractFileIcon and GetTotalIcons over a stand-in icon service: the order of
 // the two requests, the error, the "none" answer, and names passed whole.
 
-#include "bar/components/Errors.h"
+#include "core/Errors.h"
 #include "tests/testkit/Fakes.h"
-#include "bar/components/IconExtraction.h"
+#include "core/IconExtraction.h"
 
 #include <QtTest>
 

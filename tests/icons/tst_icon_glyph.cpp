@@ -1,7 +1,7 @@
 // Glyphs made from icons: the key colour where the icon is transparent and in
 // the extra bottom row, the icon's colours (over the button face) elsewhere.
 
-#include "bar/I2BConvert.h"
+#include "widgets/I2BConvert.h"
 
 #include <QtTest>
 

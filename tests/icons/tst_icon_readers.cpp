@@ -3,6 +3,7 @@
 // tables lie.
 
 #include "platform/ByteSource.h"
+#include "platform/posix/FileSource.h"
 #include "platform/IcoReader.h"
 #include "tests/testkit/IconFixtures.h"
 #include "platform/IconImages.h"

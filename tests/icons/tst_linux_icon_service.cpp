@@ -2,10 +2,10 @@
 // the theme, installed desktop entries, the fallback library, long names, and
 // answers renewed when files change.
 
-#include "bar/components/Errors.h"
+#include "core/Errors.h"
 #include "platform/FallbackIcons.h"
 #include "platform/IconDiskCache.h"
-#include "bar/components/IconExtraction.h"
+#include "core/IconExtraction.h"
 #include "tests/testkit/IconFixtures.h"
 #include "platform/linux/LinuxIconService.h"
 

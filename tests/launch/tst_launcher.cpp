@@ -1,9 +1,9 @@
 // The launcher: the request it hands to the shell, the error it raises, and
 // how that error reads in the application's error box.
 
-#include "bar/components/ErrorDisplay.h"
+#include "widgets/ErrorDisplay.h"
 #include "tests/testkit/Fakes.h"
-#include "bar/components/Launcher.h"
+#include "core/Launcher.h"
 
 #include <QTest>
 #include <climits>

@@ -2,7 +2,7 @@
 // file, what comes back from it, and what happens when the file cannot be written.
 
 #include "tests/settings/FileSizeLimit.h"
-#include "bar/components/FormStorage.h"
+#include "widgets/FormStorage.h"
 #include "tests/testkit/Fakes.h"
 #include "platform/linux/LinuxProfileFile.h"
 

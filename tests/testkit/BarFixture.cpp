@@ -1,8 +1,8 @@
 #include "tests/testkit/BarFixture.h"
 
 #include "bar/Clock.h"
-#include "bar/components/SpeedButton.h"
-#include "bar/components/TrayIcon.h"
+#include "widgets/SpeedButton.h"
+#include "widgets/TrayIcon.h"
 
 #include <QAction>
 #include <QMenu>

@@ -4,7 +4,7 @@
 // made it fail.
 
 #include "platform/ByteSource.h"
-#include "platform/DesktopEntries.h"
+#include "platform/freedesktop/DesktopEntries.h"
 #include "platform/IcoReader.h"
 #include "platform/IconImages.h"
 #include "platform/PeIconReader.h"

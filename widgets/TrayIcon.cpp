@@ -1,4 +1,4 @@
-#include "bar/components/TrayIcon.h"
+#include "widgets/TrayIcon.h"
 
 #include <QApplication>
 #include <QGuiApplication>

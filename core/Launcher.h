@@ -1,7 +1,7 @@
 #pragma once
 // The launcher component: opens ProgramName through the desktop's shell.
 
-#include "bar/components/Errors.h"
+#include "core/Errors.h"
 
 #include <QString>
 

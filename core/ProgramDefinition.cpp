@@ -1,6 +1,6 @@
-#include "bar/components/ProgramDefinition.h"
+#include "core/ProgramDefinition.h"
 
-#include "bar/components/IntegerText.h"
+#include "core/IntegerText.h"
 #include "platform/ProgramFolders.h"
 
 DefinitionFields SplitDefinition(const QString& line)

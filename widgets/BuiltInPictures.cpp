@@ -1,4 +1,4 @@
-#include "bar/components/BuiltInPictures.h"
+#include "widgets/BuiltInPictures.h"
 
 #include <QIconEngine>
 #include <QPainter>

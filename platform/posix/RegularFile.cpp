@@ -1,4 +1,4 @@
-#include "platform/RegularFile.h"
+#include "platform/posix/RegularFile.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
-#include "platform/DesktopEntries.h"
+#include "platform/freedesktop/DesktopEntries.h"
 
-#include "platform/RegularFile.h"
+#include "platform/posix/RegularFile.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "bar/components/SpeedButton.h"
+#include "widgets/SpeedButton.h"
 
-#include "bar/components/BuiltInPictures.h"
+#include "widgets/BuiltInPictures.h"
 
 #include <QHelpEvent>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "bar/components/FormLook.h"
+#include "widgets/FormLook.h"
 
 #include "platform/Screen.h"
 

@@ -3,7 +3,7 @@
 // that Qt calls runs: an error leaves the handler, is shown, and the program
 // goes on.
 
-#include "bar/components/Errors.h"
+#include "core/Errors.h"
 
 #include <QObject>
 #include <QString>

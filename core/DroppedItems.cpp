@@ -1,8 +1,8 @@
-#include "bar/DroppedItems.h"
+#include "core/DroppedItems.h"
 
-#include "bar/components/IconExtraction.h"
-#include "bar/components/ProgramDefinition.h"
-#include "platform/DesktopEntries.h"
+#include "core/IconExtraction.h"
+#include "core/ProgramDefinition.h"
+#include "platform/freedesktop/DesktopEntries.h"
 #include "platform/Shell.h"
 
 #include <QFile>

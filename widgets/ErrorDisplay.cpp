@@ -1,4 +1,4 @@
-#include "bar/components/ErrorDisplay.h"
+#include "widgets/ErrorDisplay.h"
 
 #include "platform/Dialogs.h"
 

@@ -1,4 +1,4 @@
-#include "bar/I2BConvert.h"
+#include "widgets/I2BConvert.h"
 
 #include <QtMath>
 #include <algorithm>

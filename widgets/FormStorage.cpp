@@ -1,8 +1,8 @@
-#include "bar/components/FormStorage.h"
+#include "widgets/FormStorage.h"
 
-#include "bar/components/IntegerText.h"
+#include "core/IntegerText.h"
 
-#include "bar/components/ErrorDisplay.h"
+#include "widgets/ErrorDisplay.h"
 #include "platform/IniDocument.h"
 #include "platform/ProfileFile.h"
 #include "platform/Services.h"

@@ -1,4 +1,4 @@
-#include "bar/components/Launcher.h"
+#include "core/Launcher.h"
 
 #include "platform/Shell.h"
 

@@ -1,4 +1,4 @@
-#include "bar/components/IntegerText.h"
+#include "core/IntegerText.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "bar/components/IconExtraction.h"
+#include "core/IconExtraction.h"
 
-#include "bar/components/Errors.h"
+#include "core/Errors.h"
 #include "platform/FallbackIcons.h"
 #include "platform/IconService.h"
 

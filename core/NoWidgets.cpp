@@ -1,0 +1,6 @@
+// The core's link check (see CMakeLists.txt): a program made of the core's
+// objects alone.
+int main()
+{
+    return 0;
+}
