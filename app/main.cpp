@@ -21,6 +21,7 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -53,8 +54,13 @@ void QueueStartCommand(TfrmToolbar& frmToolbar, const Services& services, StartC
 // The copy that runs: the bar, until Exit or a request to end.
 int RunBar(int argc, char* argv[], ISingleInstance& instance, StartCommand command)
 {
-    ChooseWindowingSystem();
-    QApplication application(argc, argv);
+    // The session manager's id for this start names this process alone: a
+    // program started from the bar would register with the session under it.
+    qunsetenv("DESKTOP_AUTOSTART_ID");
+
+    std::vector<char*> qtArguments = ChooseWindowingSystem(argc, argv);
+    int qtArgumentCount = static_cast<int>(qtArguments.size()) - 1;
+    QApplication application(qtArgumentCount, qtArguments.data());
     QApplication::setApplicationName(QStringLiteral("Dovrane"));
     QApplication::setWindowIcon(ProgramIcon());  // every window's, dialogs and boxes included
     QApplication::setQuitOnLastWindowClosed(false);

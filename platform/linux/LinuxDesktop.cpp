@@ -11,12 +11,20 @@
 #include <QtGui/qguiapplication_platform.h>
 #endif
 
-void ChooseWindowingSystem()
+std::vector<char*> ChooseWindowingSystem(int argc, char* argv[])
 {
     // A Wayland client cannot put its window at the screen's corner: run on
-    // XWayland unless the user chose a platform.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
+    // XWayland unless the user chose a platform. Asked for with Qt's -platform
+    // argument, for this process alone: QT_QPA_PLATFORM would reach every
+    // program started from the bar, which should run as the session's own.
+    std::vector<char*> arguments(argv, argv + argc);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        static char platformOption[] = "-platform";
+        static char x11[] = "xcb";
+        arguments.insert(arguments.begin() + 1, {platformOption, x11});
+    }
+    arguments.push_back(nullptr);
+    return arguments;
 }
 
 std::unique_ptr<IScreen> CreateScreen(QGuiApplication& application)

@@ -10,11 +10,14 @@
 #include "platform/qt/QtDialogs.h"
 
 #include <memory>
+#include <vector>
 
 class QGuiApplication;
 
-// Picks the Qt platform plugin; called before the application object is made.
-void ChooseWindowingSystem();
+// The arguments to make the application object with: the program's own, and
+// the Qt platform plugin picked for this session. The environment stays as
+// the program was given it, for the programs started from the bar.
+std::vector<char*> ChooseWindowingSystem(int argc, char* argv[]);
 
 // The services of this session, handed to the windows as `services`.
 struct LinuxServices {
