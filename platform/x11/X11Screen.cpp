@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -19,6 +20,10 @@
 #include <memory>
 
 namespace {
+
+// How long the window manager may take to place and size the bar as it
+// asked, counted from the last change it made.
+constexpr int kPlacementSettleMs = 400;
 
 template <class Reply>
 using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
@@ -115,6 +120,52 @@ void X11Screen::PrepareBarWindow(QWidget& window)
     if (bypassed_)
         window.setWindowFlag(Qt::X11BypassWindowManagerHint);
     SetBarStates(window);
+    // Any other manager is watched: one that puts the bar elsewhere or gives
+    // it another size (it floats it, centres it, makes it larger) is left
+    // alone too. Checked once the manager has settled the bar, which may
+    // take a move back to the corner first.
+    placementCheck_.setSingleShot(true);
+    placementCheck_.setInterval(kPlacementSettleMs);
+    QObject::connect(&placementCheck_, &QTimer::timeout, &window, [this] { CheckPlacementKept(); });
+}
+
+void X11Screen::PlaceBar(QWidget& bar, QSize size)
+{
+    wantedSize_ = size;
+    QtScreen::PlaceBar(bar, size);
+}
+
+bool X11Screen::CompositorKeepsKeyboard() const
+{
+    // In a Wayland session the compositor decides which window has the
+    // keyboard. One that leaves the bar out of its management (wlroots') takes
+    // the focus straight back from it, and the program would take that for a
+    // switch to another application and fold the bar at once.
+    return bypassed_ && OnXwayland(application_) && !QApplication::activeModalWidget();
+}
+
+void X11Screen::BringToFront(QWidget& bar)
+{
+    if (!CompositorKeepsKeyboard())
+        QtScreen::BringToFront(bar);
+}
+
+void X11Screen::GiveKeyboard(QWidget& bar)
+{
+    if (!CompositorKeepsKeyboard())
+        QtScreen::GiveKeyboard(bar);
+}
+
+void X11Screen::CheckPlacementKept()
+{
+    if (bypassed_ || !barWidget_ || !barWidget_->testAttribute(Qt::WA_Mapped) || !wantedSize_.isValid())
+        return;
+    if (barWidget_->geometry() == QRect(BarCorner(), wantedSize_))
+        return;
+    // Not fought: the bar leaves this manager's management for as long as it
+    // runs, and is placed by the program alone.
+    refusedBy_ = WindowManagerName(connection_, root_);
+    SetBypassed(true);
 }
 
 void X11Screen::SetBarStates(QWidget& window)
@@ -133,21 +184,29 @@ void X11Screen::FollowWindowManager()
 {
     // Another window manager took over the desktop (or the last one ended):
     // the bar is left out of management, or given back to it, as the new one
-    // needs. Not from within the event filter: the bar's window is hidden
-    // and shown again.
-    const bool refuses = RefusesOnePixelWindows(WindowManagerName(connection_, root_));
-    if (refuses == bypassed_ || !barWidget_)
+    // needs.
+    const QByteArray windowManager = WindowManagerName(connection_, root_);
+    SetBypassed(RefusesOnePixelWindows(windowManager) || (!refusedBy_.isEmpty() && windowManager == refusedBy_));
+}
+
+void X11Screen::SetBypassed(bool bypassed)
+{
+    if (bypassed == bypassed_ || !barWidget_)
         return;
-    bypassed_ = refuses;
+    bypassed_ = bypassed;
+    // Not from within the event filter: the bar's window is hidden and shown
+    // again, at its place.
     QMetaObject::invokeMethod(
         barWidget_.data(),
-        [this, bar = barWidget_, refuses] {
+        [this, bar = barWidget_, bypassed] {
             const bool visible = bar->isVisible();
-            bar->setWindowFlag(Qt::X11BypassWindowManagerHint, refuses);  // hides the window
+            bar->setWindowFlag(Qt::X11BypassWindowManagerHint, bypassed);  // hides the window
             SetBarStates(*bar);
             bar_ = static_cast<xcb_window_t>(bar->winId());
             if (visible)
                 bar->show();
+            if (wantedSize_.isValid())
+                bar->setGeometry(QRect(BarCorner(), wantedSize_));
         },
         Qt::QueuedConnection);
 }
@@ -270,6 +329,8 @@ bool X11Screen::nativeEventFilter(const QByteArray& eventType, void* message, qi
         break;
     case XCB_MAP_NOTIFY:
         if (reinterpret_cast<const xcb_map_notify_event_t*>(event)->window == bar_) {
+            if (!bypassed_)
+                placementCheck_.start();
             FindCornerCatchers();
             if (cornerKeptUnseen_)
                 TellOnceHowToFreeTheCorner();
@@ -290,8 +351,11 @@ bool X11Screen::nativeEventFilter(const QByteArray& eventType, void* message, qi
         break;
     }
     case XCB_CONFIGURE_NOTIFY:
-        if (reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == bar_)
+        if (reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == bar_) {
+            if (!bypassed_)
+                placementCheck_.start();
             FindCornerCatchers();
+        }
         break;
     default: break;
     }

@@ -7,6 +7,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
@@ -24,11 +25,17 @@ public:
     void PrepareBarWindow(QWidget& window) override;
     void WatchCorner(QWidget& bar, std::function<void()> touched,
                      std::function<void(const QString& howToFree)> cornerShared) override;
+    void PlaceBar(QWidget& bar, QSize size) override;
+    void BringToFront(QWidget& bar) override;
+    void GiveKeyboard(QWidget& bar) override;
 
 private:
+    bool CompositorKeepsKeyboard() const;
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
     void SetBarStates(QWidget& window);
     void FollowWindowManager();
+    void SetBypassed(bool bypassed);
+    void CheckPlacementKept();
     void FindCornerCatchers();
     void TellOnceHowToFreeTheCorner();
 
@@ -40,6 +47,9 @@ private:
     std::uint32_t windowManagerCheck_ = 0;  // the root window's property that names the window manager
     std::uint32_t clientList_ = 0;          // the root window's property that lists the managed windows
     bool bypassed_ = false;                 // the bar is left out of the window manager's management
+    QByteArray refusedBy_;                  // the window manager that did not keep the bar at its place
+    QSize wantedSize_;                      // the size the bar last asked for
+    QTimer placementCheck_;                 // runs once the window manager has settled the bar
     std::vector<std::uint32_t> catchers_;   // windows over the corner whose pointer events we hear
     std::function<void()> cornerTouched_;
     std::function<void(const QString&)> cornerShared_;
