@@ -1,13 +1,16 @@
 #include "platform/IconDiskCache.h"
 
+#include "platform/FolderFiles.h"
+
 #include <QCryptographicHash>
 #include <QDataStream>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QSaveFile>
+#include <QIODevice>
 #include <algorithm>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -15,7 +18,7 @@ constexpr char kMagic[4] = {'D', 'V', 'I', 'C'};
 constexpr quint32 kVersion = 1;
 constexpr int kMaxSide = 1024;                      // larger than any icon the service makes
 constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;  // never read more than this
-const QString kSuffix = QStringLiteral(".icon");
+constexpr char kSuffix[] = ".icon";
 
 enum : quint8 { kIconRecord = 1, kNotIconFileRecord = 2 };
 
@@ -27,24 +30,57 @@ quint64 Checksum(const char* data, qsizetype size)
     return hash;
 }
 
+// Whether the file `name` begins as the cache's records do.
+bool HoldsARecord(int folderFd, const QByteArray& name)
+{
+    const int fd = OpenRegularFileAt(folderFd, name);
+    if (fd < 0)
+        return false;
+    char magic[sizeof kMagic] = {};
+    const bool ours = ::read(fd, magic, sizeof magic) == sizeof magic && std::memcmp(magic, kMagic, sizeof magic) == 0;
+    ::close(fd);
+    return ours;
+}
+
+// The cache folder, open while one answer is read or written; a folder that
+// is a link or belongs to another user is not used.
+struct Folder {
+    Folder(const QString& path, bool make)
+    {
+        QString problem;
+        if (!path.isEmpty())
+            fd = OpenFolder(path, make, true, problem);
+    }
+    ~Folder()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    int fd = -1;
+};
+
 }  // namespace
 
 IconDiskCache::IconDiskCache(QString folder, qint64 maxBytes) : folder_(std::move(folder)), maxBytes_(maxBytes) {}
 
+QByteArray IconDiskCache::NameFor(const QString& key)
+{
+    return QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex() + kSuffix;
+}
+
 QString IconDiskCache::FileFor(const QString& key) const
 {
-    const QByteArray hash = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex();
-    return folder_ + u'/' + QString::fromLatin1(hash) + kSuffix;
+    return folder_ + u'/' + QString::fromLatin1(NameFor(key));
 }
 
 std::optional<IconAnswer> IconDiskCache::Read(const QString& key) const
 {
-    if (folder_.isEmpty())
+    const Folder folder(folder_, false);
+    QByteArray bytes;
+    if (folder.fd < 0 || !ReadRegularFileAt(folder.fd, NameFor(key), kMaxFileBytes, bytes) || bytes.size() < 8)
         return std::nullopt;
-    QFile file(FileFor(key));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes || file.size() < 8)
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
     const qsizetype body = bytes.size() - 8;
     quint64 stored = 0;
     std::memcpy(&stored, bytes.constData() + body, sizeof stored);
@@ -112,40 +148,52 @@ void IconDiskCache::Write(const QString& key, const IconAnswer& answer)
     const quint64 checksum = Checksum(bytes.constData(), bytes.size());
     bytes.append(reinterpret_cast<const char*>(&checksum), sizeof checksum);
 
-    if (!QDir().mkpath(folder_))
-        return;
-    QSaveFile file(FileFor(key));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    const Folder folder(folder_, true);
+    if (folder.fd < 0 || !ReplaceFileAt(folder.fd, NameFor(key), bytes, 0600).isEmpty())
         return;
     if (knownBytes_ >= 0)
         knownBytes_ += bytes.size();
-    TrimIfTooLarge();
+    TrimIfTooLarge(folder.fd);
 }
 
-void IconDiskCache::TrimIfTooLarge()
+// Only the cache's own files count and go: regular files of this user, with
+// the cache's name and its records' mark. Others that share the folder, links
+// and sub-folders are left alone.
+void IconDiskCache::TrimIfTooLarge(int folderFd)
 {
     struct Entry {
-        QString path;
-        QDateTime written;
+        QByteArray name;
+        qint64 written;
         qint64 size;
     };
     if (knownBytes_ >= 0 && knownBytes_ <= maxBytes_)
         return;
+    const int listFd = ::dup(folderFd);
+    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+    if (!dir) {
+        if (listFd >= 0)
+            ::close(listFd);
+        return;
+    }
     QList<Entry> entries;
     qint64 total = 0;
-    QDirIterator it(folder_, {QStringLiteral("*") + kSuffix}, QDir::Files);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        entries.append({info.filePath(), info.lastModified(), info.size()});
-        total += info.size();
+    while (const dirent* found = ::readdir(dir)) {
+        const QByteArray name(found->d_name);
+        struct stat info {};
+        if (!name.endsWith(kSuffix) || name.startsWith('.') ||
+            ::fstatat(folderFd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_uid != ::geteuid() || !HoldsARecord(folderFd, name))
+            continue;
+        entries.append({name, qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec, qint64(info.st_size)});
+        total += info.st_size;
     }
+    ::closedir(dir);
     if (total > maxBytes_) {
         std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.written < b.written; });
         for (const Entry& entry : entries) {
             if (total <= maxBytes_ * 3 / 4)
                 break;
-            if (QFile::remove(entry.path))
+            if (::unlinkat(folderFd, entry.name.constData(), 0) == 0)
                 total -= entry.size;
         }
     }

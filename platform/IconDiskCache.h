@@ -8,6 +8,11 @@
 // by something else or kept under a colliding name reads as absent, and the
 // next answer written replaces it. The folder stays under a size bound: when
 // a write takes it past the bound, the files written longest ago go.
+//
+// The folder is used only when it is a real folder of this user's (not a link
+// to one), and made only inside one. Files are read and replaced by name in
+// the open folder: a link, pipe or device at a file's place is never followed,
+// waited on or written through, and trimming removes only the cache's files.
 
 #include "platform/IconService.h"
 
@@ -33,7 +38,8 @@ public:
     QString FileFor(const QString& key) const;
 
 private:
-    void TrimIfTooLarge();
+    static QByteArray NameFor(const QString& key);
+    void TrimIfTooLarge(int folderFd);
 
     QString folder_;
     qint64 maxBytes_;

@@ -1,12 +1,14 @@
 #include "platform/linux/LinuxAutostart.h"
 
 #include "platform/freedesktop/DesktopEntries.h"
+#include "platform/FolderFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -126,10 +128,6 @@ QString LinuxAutostart::Write(bool hidden)
         return QStringLiteral("Start at Login could not be turned %1 because the program's path %2 cannot be written "
                               "in a desktop entry")
             .arg(verb, program_);
-    if (!QDir().mkpath(userFolder_))
-        return QStringLiteral("Start at Login could not be turned %1 because the folder %2 cannot be made")
-            .arg(verb, userFolder_);
-
     QString text = QStringLiteral("[Desktop Entry]\n"
                                   "Type=Application\n"
                                   "Name=Dovrane\n"
@@ -140,18 +138,19 @@ QString LinuxAutostart::Write(bool hidden)
                        .arg(exec);
     if (hidden)
         text += QStringLiteral("Hidden=true\n");
-    // Written whole or not at all: a full disk leaves the entry as it was.
-    // Unbuffered, so that a short write is seen here; committing a buffered
-    // file that was cut short by a full disk would report success.
-    const QByteArray bytes = text.toUtf8();
-    QSaveFile file(UserEntryPath());
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size();
-    if (!written || !file.commit()) {
-        const QString reason = file.error() == QFileDevice::NoError || file.errorString().isEmpty()
-                                   ? QStringLiteral("the disk is full")
-                                   : file.errorString();
+    // Written whole or not at all, into the folder: a link at the entry's place
+    // is replaced, not written through, and a full disk leaves the entry as it was.
+    // The folder itself may be a link (to a folder of dotfiles, say).
+    const int folder = QDir().mkpath(userFolder_)
+                           ? ::open(QFile::encodeName(userFolder_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                           : -1;
+    if (folder < 0)
+        return QStringLiteral("Start at Login could not be turned %1 because the folder %2 cannot be made")
+            .arg(verb, userFolder_);
+    const QString reason = ReplaceFileAt(folder, QFile::encodeName(kEntryName), text.toUtf8(), 0666);
+    ::close(folder);
+    if (!reason.isEmpty())
         return QStringLiteral("Start at Login could not be turned %1 because %2 cannot be written: %3")
             .arg(verb, UserEntryPath(), reason);
-    }
     return {};
 }
