@@ -6,12 +6,12 @@
 #include "platform/IcoReader.h"
 #include "platform/IconImages.h"
 #include "platform/posix/RegularFile.h"
+#include "platform/linux/IconThemeFiles.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QIcon>
 #include <QImageReader>
-#include <QPixmap>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <cmath>
@@ -130,7 +130,8 @@ LinuxIconService::LinuxIconService(qreal devicePixelRatio, const Places& places,
       places_(places),
       diskCache_(cacheFolder),
       side_(qRound(kStandardIconSize * ratio_)),
-      applications_(std::make_unique<DesktopApplications>(places.applicationFolders))
+      applications_(std::make_unique<DesktopApplications>(places.applicationFolders)),
+      themeFiles_(std::make_unique<IconThemeFiles>(places.themeSearchPaths, places.pixmapPaths))
 {
     if (QIcon::themeSearchPaths() != places.themeSearchPaths)
         QIcon::setThemeSearchPaths(places.themeSearchPaths);
@@ -469,13 +470,10 @@ QImage LinuxIconService::ThemeImage(const QString& name)
     const auto it = themeImages_.constFind(name);
     if (it != themeImages_.constEnd())
         return *it;
-    QImage image;
-    const QIcon icon = QIcon::fromTheme(name);
-    if (!icon.isNull()) {
-        const QPixmap pixmap = icon.pixmap(QSize(side_, side_), 1.0);
-        if (!pixmap.isNull())
-            image = Finish(pixmap.toImage());
-    }
+    // Found here rather than by QIcon, which would open whatever has the
+    // icon's name (a pipe waits for ever) and decode it without bounds.
+    const QString file = themeFiles_->Find(QIcon::themeName(), name, side_);
+    const QImage image = file.isEmpty() ? QImage() : ImageFile(file);
     themeImages_.insert(name, image);
     return image;
 }

@@ -30,6 +30,7 @@
 #include <memory>
 
 class DesktopApplications;
+class IconThemeFiles;
 
 class LinuxIconService : public IIconService {
 public:
@@ -101,6 +102,7 @@ private:
     int side_ = kStandardIconSize;  // in device pixels
     QMimeDatabase mimeTypes_;
     std::unique_ptr<DesktopApplications> applications_;
+    std::unique_ptr<IconThemeFiles> themeFiles_;
     QHash<QString, FileIcons> files_;
     int decodedCount_ = 0;
     QHash<QString, QImage> themeImages_;  // by icon name; a null image: the theme lacks it

@@ -82,6 +82,21 @@ private Q_SLOTS:
         }
         Write("bomb-icon.desktop", "[Desktop Entry]\nType=Application\nName=B\nExec=true\nIcon=" +
                                        QFile::encodeName(At("bomb.svgz")) + "\n");
+
+        // A theme holding the same pictures under icon names, and entries naming them.
+        QVERIFY(QDir().mkpath(At("icons/hostile/32x32/apps")));
+        Write("icons/hostile/index.theme",
+              "[Icon Theme]\nName=hostile\nDirectories=32x32/apps\n\n[32x32/apps]\nSize=32\nType=Fixed\n");
+        const QList<std::pair<QString, QString>> themed = {{"small.svgz", "theme-small.svg"},
+                                                           {"bomb.svgz", "theme-bomb.svg"},
+                                                           {"huge.svg", "theme-huge.svg"},
+                                                           {"huge.png", "theme-huge-png.png"}};
+        for (const auto& [file, iconFile] : themed) {
+            const QString iconName = iconFile.chopped(4);
+            QVERIFY(QFile::link(At(file), At("icons/hostile/32x32/apps/" + iconFile)));
+            Write(iconName + ".desktop",
+                  "[Desktop Entry]\nType=Application\nName=T\nExec=true\nIcon=" + iconName.toUtf8() + "\n");
+        }
     }
 
     void picturesAndTheirCost_data()
@@ -96,13 +111,20 @@ private Q_SLOTS:
         QTest::newRow("SVG of 17 MB") << "huge.svg" << false;
         QTest::newRow("PNG of 5000 x 5000 pixels") << "huge.png" << false;
         QTest::newRow("PNG 4096 pixels wide") << "wide.png" << true;
+        QTest::newRow("theme's compressed SVG") << "theme-small.desktop" << true;
+        QTest::newRow("theme's SVG inflating to 20 MB") << "theme-bomb.desktop" << false;
+        QTest::newRow("theme's SVG of 17 MB") << "theme-huge.desktop" << false;
+        QTest::newRow("theme's PNG of 5000 x 5000 pixels") << "theme-huge-png.desktop" << false;
     }
 
     void picturesAndTheirCost()
     {
         QFETCH(QString, file);
         QFETCH(bool, icon);
-        LinuxIconService icons(1.0, LinuxIconService::Places{});
+        LinuxIconService::Places places;
+        places.themeSearchPaths = {At("icons")};
+        places.themeName = QStringLiteral("hostile");
+        LinuxIconService icons(1.0, places);
         const IconAnswer answer = icons.ExtractIcon(At(file), 0);
         if (!icon) {
             QCOMPARE(answer.kind, IconAnswer::Kind::None);

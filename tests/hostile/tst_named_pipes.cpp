@@ -6,6 +6,8 @@
 
 #include "platform/posix/FileSource.h"
 #include "platform/freedesktop/DesktopEntries.h"
+#include "platform/ByteSource.h"
+#include "platform/IconDiskCache.h"
 #include "platform/linux/LinuxIconService.h"
 #include "platform/linux/LinuxProfileFile.h"
 #include "platform/linux/LinuxShell.h"
@@ -70,6 +72,14 @@ private Q_SLOTS:
         MakePipe(At(QStringLiteral("pipe.desktop")));
         MakePipe(At(QStringLiteral("pipe.txt")));
         MakePipe(At(QStringLiteral("config/Dovrane.ini")));
+        // A theme with a pipe for an icon, and one whose index is a pipe.
+        Write(At(QStringLiteral("icons/piped/index.theme")),
+              "[Icon Theme]\nName=piped\nDirectories=32x32/apps\n\n[32x32/apps]\nSize=32\nType=Fixed\n");
+        MakePipe(At(QStringLiteral("icons/piped/32x32/apps/pipe-icon.png")));
+        MakePipe(At(QStringLiteral("icons/pipe-index/index.theme")));
+        Write(At(QStringLiteral("theme-icon-is-pipe.desktop")),
+              "[Desktop Entry]\nType=Application\nName=P\nExec=true\nIcon=pipe-icon\n");
+        MakePipe(IconDiskCache(At(QStringLiteral("cache"))).FileFor(QStringLiteral("key")));
         Write(At(QStringLiteral("icon-is-pipe.desktop")),
               "[Desktop Entry]\nType=Application\nName=P\nExec=true\nIcon=" +
                   QFile::encodeName(At(QStringLiteral("pipe.png"))) + "\n");
@@ -94,6 +104,29 @@ private Q_SLOTS:
             LinuxIconService icons(1.0, NoPlaces());
             return icons.ExtractIcon(picture, 0).kind == IconAnswer::Kind::NotIconFile && icons.IconCount(picture) == 0;
         });
+        const QString themeEntry = At(QStringLiteral("theme-icon-is-pipe.desktop"));
+        const auto themed = [this](const char* theme) {
+            LinuxIconService::Places places;
+            places.themeSearchPaths = {At(QStringLiteral("icons"))};
+            places.themeName = QString::fromLatin1(theme);
+            return places;
+        };
+        QTest::newRow("theme icon that is a pipe")
+            << At(QStringLiteral("icons/piped/32x32/apps/pipe-icon.png"))
+            << std::function<bool()>([themeEntry, places = themed("piped")] {
+                   LinuxIconService icons(1.0, places);
+                   return icons.ExtractIcon(themeEntry, 0).kind == IconAnswer::Kind::None;
+               });
+        QTest::newRow("theme whose index is a pipe")
+            << At(QStringLiteral("icons/pipe-index/index.theme"))
+            << std::function<bool()>([themeEntry, places = themed("pipe-index")] {
+                   LinuxIconService icons(1.0, places);
+                   return icons.ExtractIcon(themeEntry, 0).kind == IconAnswer::Kind::None;
+               });
+        const QString cacheFolder = At(QStringLiteral("cache"));
+        QTest::newRow("icon cache file that is a pipe")
+            << IconDiskCache(cacheFolder).FileFor(QStringLiteral("key"))
+            << std::function<bool()>([cacheFolder] { return !IconDiskCache(cacheFolder).Read(QStringLiteral("key")); });
         QTest::newRow("desktop entry read from a pipe")
             << entry << std::function<bool()>([entry] { return ReadDesktopEntry(entry).isEmpty(); });
         QTest::newRow("icon reader's file source") << picture << std::function<bool()>([picture] {
