@@ -216,6 +216,11 @@ bool LinuxProfileFile::Store(const IniDocument& document)
     if (fd < 0)
         return false;
     bool ok = document.SerializeTo([fd](QByteArrayView bytes) { return WriteAll(fd, bytes); });
+    // The new file takes the old one's owner, group and mode: a copy run for
+    // another user (sudo -E) must not take the user's file. Where the owner
+    // cannot be kept, the save fails and the old file stays.
+    if (ok && exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()))
+        ok = ::fchown(fd, old.st_uid, old.st_gid) == 0;
     if (ok && exists)
         ok = ::fchmod(fd, old.st_mode & 07777) == 0;
     if (ok)

@@ -6,13 +6,11 @@
 // Store writes a temporary file beside the old one, flushes it to the disk and
 // renames it over the old file, so the file on disk is always either the old
 // or the new one. A new file is private to the user (mode 0600); an existing
-// one keeps its mode, and a symbolic link keeps pointing at the file it names
-// (a link to nothing is not written through). Temporary files that an
-// interrupted save left behind are removed by the next one.
-// Store refuses to replace a file that exists but cannot be read, since the
-// program never saw what it holds, and a file that the last Load could not
-// read whole or could not understand as text (a NUL byte in it). A file in
-// UTF-16 with its byte-order mark is read as text and written back in UTF-8.
+// one keeps its owner, group and mode (a save that cannot keep them fails), and a symbolic link keeps pointing at the
+// file it names (a link to nothing is not written through). Temporary files that an interrupted save left behind are
+// removed by the next one. Store refuses to replace a file that exists but cannot be read, since the program never saw
+// what it holds, and a file that the last Load could not read whole or could not understand as text (a NUL byte in it).
+// A file in UTF-16 with its byte-order mark is read as text and written back in UTF-8.
 
 #include "platform/ProfileFile.h"
 

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <pwd.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,6 +58,8 @@ private Q_SLOTS:
     void missingFileLoadsEmptyAndFirstStoreCreatesIt();
     void storeReplacesTheFileWhole();
     void storeKeepsTheFilesMode();
+    void storeKeepsTheFilesOwner();
+    void storeThatCannotKeepTheOwnerFails();
     void readsWhatAHandWrittenFileHolds();
     void folderInPlaceOfTheFile();
     void fileInPlaceOfTheFolder();
@@ -160,6 +163,55 @@ void TestLinuxProfileFile::storeKeepsTheFilesMode()
     LinuxProfileFile profile(dir_->path());
     QVERIFY(profile.Store(SampleDocument()));
     QCOMPARE(ModeOf(path_), 0644);
+}
+
+// Run for another user (sudo -E), the program must not take the user's file.
+void TestLinuxProfileFile::storeKeepsTheFilesOwner()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root can save a file of another user");
+    WriteFileBytes(path_, "[A]\nK=1\n");
+    const QByteArray name = QFile::encodeName(path_);
+    QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+    QCOMPARE(::chmod(name.constData(), 0640), 0);
+    LinuxProfileFile profile(dir_->path());
+    profile.Load();
+    QVERIFY(profile.Store(SampleDocument()));
+    struct stat info {};
+    QCOMPARE(::stat(name.constData(), &info), 0);
+    QCOMPARE(info.st_uid, uid_t(65534));
+    QCOMPARE(info.st_gid, gid_t(65534));
+    QCOMPARE(ModeOf(path_), 0640);
+    QCOMPARE(FileBytes(path_), SampleDocument().Serialize());
+}
+
+// A user who may write the folder but cannot give a new file the old one's
+// owner gets a failed save, and the file stays as it was.
+void TestLinuxProfileFile::storeThatCannotKeepTheOwnerFails()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to act as two users");
+    WriteFileBytes(path_, "[A]\nK=1\n");
+    QCOMPARE(::chown(QFile::encodeName(path_).constData(), 65534, 65534), 0);
+    QCOMPARE(::chmod(QFile::encodeName(path_).constData(), 0644), 0);
+    QCOMPARE(::chmod(QFile::encodeName(dir_->path()).constData(), 0777), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65533) != 0 || ::setuid(65533) != 0)
+            ::_exit(3);
+        LinuxProfileFile profile(dir_->path());
+        profile.Load();
+        ::_exit(profile.Store(SampleDocument()) ? 1 : 0);
+    }
+    int status = -1;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(FileBytes(path_), QByteArray("[A]\nK=1\n"));
+    struct stat info {};
+    QCOMPARE(::stat(QFile::encodeName(path_).constData(), &info), 0);
+    QCOMPARE(info.st_uid, uid_t(65534));
+    QCOMPARE(FolderEntries(), QStringList{"Dovrane.ini"});
 }
 
 void TestLinuxProfileFile::readsWhatAHandWrittenFileHolds()
