@@ -28,6 +28,25 @@ constexpr std::array<const char*, 3> kQtOptionsWithValue{{"platform", "display",
 
 }  // namespace
 
+QString PrintableText(const QString& text, qsizetype longest)
+{
+    // Control characters would reach the terminal as they are: an escape
+    // sequence in an argument could rewrite what the terminal shows.
+    QString shown;
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        if (code < 0x20 || code == 0x7f || (code >= 0x80 && code < 0xa0) || code == 0x2028 || code == 0x2029)
+            shown += QStringLiteral("\\x%1").arg(uint(code), code > 0xff ? 4 : 2, 16, QLatin1Char('0'));
+        else if (code == u'\\')
+            shown += QStringLiteral("\\\\");
+        else
+            shown += c;
+    }
+    if (shown.size() > longest)
+        shown = shown.left(longest) + QStringLiteral("...");
+    return shown;
+}
+
 ParsedCommandLine ParseCommandLine(const QStringList& arguments, const QString& version)
 {
     QCommandLineParser parser;
@@ -48,7 +67,8 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments, const QString& 
     ParsedCommandLine result;
     if (!parser.parse(arguments)) {
         result.outcome = ParsedCommandLine::Outcome::Fail;
-        result.text = QStringLiteral("dovrane: %1\nTry 'dovrane --help' for the options.\n").arg(parser.errorText());
+        result.text = QStringLiteral("dovrane: %1\nTry 'dovrane --help' for the options.\n")
+                          .arg(PrintableText(parser.errorText()));
         return result;
     }
     if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
@@ -67,7 +87,7 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments, const QString& 
     if (!parser.positionalArguments().isEmpty()) {
         result.outcome = ParsedCommandLine::Outcome::Fail;
         result.text = QStringLiteral("dovrane: unexpected argument '%1'\nTry 'dovrane --help' for the options.\n")
-                          .arg(parser.positionalArguments().constFirst());
+                          .arg(PrintableText(parser.positionalArguments().constFirst()));
         return result;
     }
 

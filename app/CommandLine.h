@@ -32,6 +32,11 @@ struct ParsedCommandLine {
 // no display and no settings file.
 ParsedCommandLine ParseCommandLine(const QStringList& arguments, const QString& version);
 
+// `text` as an error message may print it: control characters (terminal
+// escape sequences among them) written as \xNN, and cut after `longest`
+// characters.
+QString PrintableText(const QString& text, qsizetype longest = 200);
+
 // The word that carries a command to the running copy, and back. A plain start
 // of a second copy asks the running one to open its bar.
 QByteArray HandOverWord(StartCommand command);

@@ -29,7 +29,24 @@ constexpr int kQuitTimeoutMs = 10000;  // for the copy that runs to save and end
 
 void PrintError(const QString& text)
 {
-    std::fputs(QStringLiteral("dovrane: %1\n").arg(text).toLocal8Bit().constData(), stderr);
+    std::fputs(QStringLiteral("dovrane: %1\n").arg(PrintableText(text, 2000)).toLocal8Bit().constData(), stderr);
+}
+
+// True when the X11 platform, which the program uses unless told otherwise,
+// has no display to connect to. Qt's own -display and -platform options are
+// left to Qt.
+bool NoDisplay(const QStringList& arguments)
+{
+    for (const QString& argument : arguments) {
+        for (const QLatin1String option : {QLatin1String("display"), QLatin1String("platform")}) {
+            if (argument.startsWith(QLatin1String("-") + option) || argument.startsWith(QLatin1String("--") + option))
+                return false;
+        }
+    }
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    const bool x11 = platform.isEmpty() || platform.startsWith(QLatin1String("xcb"));
+    return x11 && qEnvironmentVariableIsEmpty("DISPLAY") &&
+           !(platform.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
 }
 
 // Runs a command of the command line in the bar, as its menu would, once the
@@ -43,8 +60,21 @@ void QueueStartCommand(TfrmToolbar& frmToolbar, const Services& services, StartC
             switch (command) {
             case StartCommand::None: break;
             case StartCommand::Open: run([&frmToolbar] { frmToolbar.DoOpenWithKeyboard(); }); break;
-            case StartCommand::Run: run([&frmToolbar] { frmToolbar.miRunClick(); }); break;
-            case StartCommand::Customize: run([&frmToolbar] { frmToolbar.miCustomizeClick(); }); break;
+            case StartCommand::Run:
+            case StartCommand::Customize:
+                // A dialog that is open already (these are modal) comes to
+                // the front: a second one on top of it would edit the same
+                // lists, and the one closed last would undo the other's changes.
+                if (QWidget* open = QApplication::activeModalWidget()) {
+                    open->raise();
+                    open->activateWindow();
+                    break;
+                }
+                if (command == StartCommand::Run)
+                    run([&frmToolbar] { frmToolbar.miRunClick(); });
+                else
+                    run([&frmToolbar] { frmToolbar.miCustomizeClick(); });
+                break;
             case StartCommand::Quit: run([&frmToolbar] { frmToolbar.miExitClick(); }); break;
             }
         },
@@ -132,6 +162,13 @@ int main(int argc, char* argv[])
         return 2;
     }
 
+    // Qt ends the program when it finds no display; so far, nothing has been
+    // claimed or written.
+    if (NoDisplay(arguments)) {
+        PrintError(QStringLiteral("no display to show the bar on: DISPLAY is not set"));
+        return 1;
+    }
+
     // One copy per user and display: two would both save the settings file
     // at their end, and the changes made in one would be lost.
     const StartCommand command = commandLine.command;
@@ -154,11 +191,11 @@ int main(int argc, char* argv[])
     case ISingleInstance::Claim::NoAnswer:
         PrintError(QStringLiteral("a Dovrane runs for this display but does not answer: %1").arg(claim.problem));
         return 1;
-    case ISingleInstance::Claim::Running:
-        if (!folderProblem.isEmpty() || !claim.problem.isEmpty())
-            PrintError(QStringLiteral("runs without looking for another copy: %1")
-                           .arg(folderProblem.isEmpty() ? claim.problem : folderProblem));
-        break;
+    case ISingleInstance::Claim::Unknown:
+        PrintError(QStringLiteral("cannot tell whether a Dovrane runs for this display, so none is started: %1")
+                       .arg(folderProblem.isEmpty() ? claim.problem : folderProblem));
+        return 1;
+    case ISingleInstance::Claim::Running: break;
     }
     return RunBar(argc, argv, instance, command);
 }

@@ -18,6 +18,7 @@ public:
         Refused,     // the copy that runs does not know the word
         NoneRuns,    // no copy runs, and this process was not to become it
         NoAnswer,    // a copy runs but could not be reached in time
+        Unknown,     // whether a copy runs cannot be told (no usable lock)
     };
     struct ClaimResult {
         Claim claim = Claim::Running;

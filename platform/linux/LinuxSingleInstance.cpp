@@ -1,9 +1,12 @@
 #include "platform/linux/LinuxSingleInstance.h"
 
+#include "platform/FolderFiles.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
@@ -13,6 +16,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -24,6 +28,8 @@ namespace {
 constexpr qsizetype kLongestWord = 64;  // a longer line is not a word of ours
 constexpr int kReplyTimeoutMs = 5000;   // a copy that runs answers at once
 constexpr int kRetryPauseMs = 20;
+constexpr int kMaxPeers = 32;              // connections held at once; a start needs one
+constexpr int kPauseAfterFailureMs = 200;  // before accepting again when accept fails
 
 QString ErrnoText(int error)
 {
@@ -34,14 +40,12 @@ enum class Send { Accepted, Refused, Unreachable, NoReply };
 
 bool MakeAddress(const QString& socketPath, sockaddr_un& address, QString& problem);
 
-// Reads one reply line from `fd`, waiting at most kReplyTimeoutMs in all.
-QByteArray ReadReply(int fd)
+// Reads one reply line from `fd`, waiting until `clock` has run `timeoutMs`.
+QByteArray ReadReply(int fd, const QElapsedTimer& clock, int timeoutMs)
 {
     QByteArray reply;
-    QElapsedTimer clock;
-    clock.start();
     while (!reply.contains('\n') && reply.size() <= kLongestWord) {
-        const qint64 left = kReplyTimeoutMs - clock.elapsed();
+        const qint64 left = timeoutMs - clock.elapsed();
         if (left <= 0)
             break;
         pollfd wait{fd, POLLIN, 0};
@@ -52,7 +56,7 @@ QByteArray ReadReply(int fd)
             break;
         char buffer[kLongestWord];
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
+        if (got < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (got <= 0)
             break;
@@ -61,24 +65,43 @@ QByteArray ReadReply(int fd)
     return reply;
 }
 
+// Hands `word` to the copy listening on `socketPath`: connecting, sending and
+// the answer take kReplyTimeoutMs at most together. A copy that is stopped
+// takes no connections, and once its queue is full a blocking connect would
+// wait for as long as it stays stopped; so would a send to a full socket.
 Send SendWord(const QString& socketPath, const QByteArray& word, QString& problem)
 {
     sockaddr_un address{};
     if (!MakeAddress(socketPath, address, problem))
         return Send::Unreachable;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
         problem = ErrnoText(errno);
         return Send::Unreachable;
     }
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        problem = QStringLiteral("%1: %2").arg(socketPath, ErrnoText(errno));
+    QElapsedTimer clock;
+    clock.start();
+    while (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        const int error = errno;
+        if (error == EINTR)
+            continue;
+        if (error == EAGAIN && clock.elapsed() < kReplyTimeoutMs) {
+            QThread::msleep(kRetryPauseMs);  // the queue is full: the copy is busy or stopped
+            continue;
+        }
         ::close(fd);
+        if (error == EAGAIN) {
+            problem = QStringLiteral("no answer on %1").arg(socketPath);
+            return Send::NoReply;
+        }
+        problem = QStringLiteral("%1: %2").arg(socketPath, ErrnoText(error));
         return Send::Unreachable;
     }
     const QByteArray line = word + '\n';
-    const bool sent = ::send(fd, line.constData(), size_t(line.size()), MSG_NOSIGNAL) == line.size();
-    const QByteArray reply = sent ? ReadReply(fd) : QByteArray();
+    const bool sent = ::send(fd, line.constData(), size_t(line.size()), MSG_NOSIGNAL | MSG_DONTWAIT) == line.size();
+    const QByteArray reply = sent ? ReadReply(fd, clock, kReplyTimeoutMs) : QByteArray();
+    // Closing tells the copy that this start has gone: a word it has not yet
+    // read is then dropped instead of being acted on late.
     ::close(fd);
     if (reply == "ok\n")
         return Send::Accepted;
@@ -105,8 +128,12 @@ bool MakeAddress(const QString& socketPath, sockaddr_un& address, QString& probl
 // that sends too much, or no line end within the reply time, is dropped.
 class Peer : public QObject {
 public:
-    Peer(int fd, const std::function<bool(const QByteArray&)>& receive, QObject* parent)
-        : QObject(parent), fd_(fd), receive_(receive), notifier_(fd, QSocketNotifier::Read, this)
+    Peer(int fd, const std::function<bool(const QByteArray&)>& receive, std::function<void()> onEnd, QObject* parent)
+        : QObject(parent),
+          fd_(fd),
+          onEnd_(std::move(onEnd)),
+          receive_(receive),
+          notifier_(fd, QSocketNotifier::Read, this)
     {
         connect(&notifier_, &QSocketNotifier::activated, this, &Peer::Read);
         QTimer::singleShot(kReplyTimeoutMs, this, &Peer::End);
@@ -128,6 +155,12 @@ private:
         const qsizetype lineEnd = received_.indexOf('\n');
         if (lineEnd < 0 && received_.size() <= kLongestWord)
             return;  // the rest of the line is still on its way
+        // A start that gave up waiting has closed its end and reported a
+        // failure: its word is not carried out.
+        if (lineEnd >= 0 && SenderHasGone()) {
+            End();
+            return;
+        }
         const bool known = lineEnd >= 0 && receive_(received_.left(lineEnd));
         const QByteArray answer = known ? "ok\n" : "unknown\n";
         // A few bytes always fit in the fresh socket's buffer.
@@ -136,13 +169,27 @@ private:
         End();
     }
 
+    bool SenderHasGone() const
+    {
+        // Closed whole, not only for writing (which a sender may do after its line).
+        pollfd state{fd_, 0, 0};
+        return ::poll(&state, 1, 0) > 0 && (state.revents & (POLLHUP | POLLERR)) != 0;
+    }
+
     void End()
     {
+        if (ended_)
+            return;
+        ended_ = true;
         notifier_.setEnabled(false);
         deleteLater();
+        if (onEnd_)
+            onEnd_();
     }
 
     int fd_;
+    bool ended_ = false;
+    std::function<void()> onEnd_;
     std::function<bool(const QByteArray&)> receive_;
     QSocketNotifier notifier_;
     QByteArray received_;
@@ -173,17 +220,40 @@ public:
     }
 
 private:
+    // Takes waiting connections while fewer than kMaxPeers are held. Past the
+    // bound, or when the process has no descriptor left (EMFILE), listening
+    // pauses instead of being told of the same waiting connection again and
+    // again: until a held connection ends, or for a moment.
     void Accept()
     {
-        for (;;) {
+        while (peers_ < kMaxPeers) {
             const int peer = ::accept4(fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-            if (peer < 0)
-                return;  // none left (EAGAIN), or the peer is already gone
-            new Peer(peer, receive_, this);
+            if (peer >= 0) {
+                ++peers_;
+                new Peer(
+                    peer, receive_, [this] { PeerEnded(); }, this);
+                continue;
+            }
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK)
+                return;
+            notifier_.setEnabled(false);  // out of descriptors or memory
+            QTimer::singleShot(kPauseAfterFailureMs, this, [this] { notifier_.setEnabled(true); });
+            return;
         }
+        notifier_.setEnabled(false);
+    }
+
+    void PeerEnded()
+    {
+        --peers_;
+        if (!notifier_.isEnabled())
+            QTimer::singleShot(0, this, [this] { notifier_.setEnabled(true); });
     }
 
     int fd_;
+    int peers_ = 0;
     QByteArray path_;
     std::function<bool(const QByteArray&)> receive_;
     QSocketNotifier notifier_;
@@ -207,34 +277,69 @@ LinuxSingleInstance::~LinuxSingleInstance()
 
 QString LinuxSingleInstance::DefaultFolder(QString& problem)
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir())
-        return runtime;
-    // Without a runtime folder: a folder of this user's own in /tmp, which
-    // nobody else may have made or be able to enter.
-    const QByteArray fallback = "/tmp/dovrane-" + QByteArray::number(::geteuid());
-    if (::mkdir(fallback.constData(), 0700) != 0 && errno != EEXIST) {
-        problem = QStringLiteral("cannot make the folder %1: %2").arg(QFile::decodeName(fallback), ErrnoText(errno));
-        return {};
-    }
+    const struct passwd* user = ::getpwuid(::geteuid());
+    const QString home = user && user->pw_dir ? QFile::decodeName(user->pw_dir) : QString();
+    return ChooseFolder(qEnvironmentVariable("XDG_RUNTIME_DIR"), QStringLiteral("/tmp"), home, problem);
+}
+
+QString LinuxSingleInstance::ChooseFolder(const QString& runtime, const QString& temporary, const QString& home,
+                                          QString& problem)
+{
+    // The runtime folder, when it is this user's: su -m and sudo -E leave the
+    // first user's in place, where this one cannot put the lock or where the
+    // other user's copies would not find it.
     struct stat status {};
-    if (::lstat(fallback.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid() ||
-        (status.st_mode & 077) != 0) {
-        problem = QStringLiteral("%1 is not a private folder of this user").arg(QFile::decodeName(fallback));
-        return {};
+    const QByteArray runtimePath = QFile::encodeName(runtime);
+    if (QDir::isAbsolutePath(runtime) && ::stat(runtimePath.constData(), &status) == 0 && S_ISDIR(status.st_mode) &&
+        status.st_uid == ::geteuid() && ::access(runtimePath.constData(), W_OK | X_OK) == 0)
+        return runtime;
+    // Else a private folder in /tmp, and where another user has taken its name,
+    // one in the home folder of the password database (not $HOME, which sudo
+    // keeps): always the same for this user, so that every start finds it.
+    QStringList problems;
+    const QStringList candidates = {temporary + QStringLiteral("/dovrane-") + QString::number(::geteuid()),
+                                    home.isEmpty() ? QString() : QString(home + QStringLiteral("/.cache/dovrane"))};
+    for (const QString& folder : candidates) {
+        if (!QDir::isAbsolutePath(folder))
+            continue;
+        QString why;
+        const int fd = OpenFolder(folder, true, true, why);
+        // A folder of this user's that others may enter is made private.
+        if (fd >= 0 && ::fstat(fd, &status) == 0 && ((status.st_mode & 077) == 0 || ::fchmod(fd, 0700) == 0)) {
+            ::close(fd);
+            problem.clear();
+            return folder;
+        }
+        if (fd >= 0)
+            ::close(fd);
+        problems.append(QStringLiteral("%1 is not a private folder of this user (%2)").arg(folder, why));
     }
-    return QFile::decodeName(fallback);
+    problem = problems.join(QStringLiteral("; "));
+    return {};
 }
 
 QString LinuxSingleInstance::CurrentDisplay()
 {
     QString display = qEnvironmentVariable("DISPLAY");
     if (!display.isEmpty()) {
-        // ":0" and ":0.0" are the same display.
+        // One display has many spellings: ":0", ":0.0", ":00", "unix:0",
+        // "localhost:0" and the host's own name all reach the same server.
         const qsizetype colon = display.lastIndexOf(u':');
-        const qsizetype dot = display.indexOf(u'.', colon + 1);
-        if (colon >= 0 && dot > colon)
-            display.truncate(dot);
+        if (colon >= 0) {
+            QString host = display.left(colon);
+            QString number = display.mid(colon + 1);
+            number.truncate(number.indexOf(u'.') < 0 ? number.size() : number.indexOf(u'.'));
+            bool numeric = false;
+            const uint value = number.toUInt(&numeric);
+            if (numeric)
+                number = QString::number(value);
+            static const QStringList kLocalHosts = {QStringLiteral("unix"), QStringLiteral("localhost"),
+                                                    QStringLiteral("127.0.0.1"), QStringLiteral("::1")};
+            if (kLocalHosts.contains(host, Qt::CaseInsensitive) ||
+                host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0)
+                host.clear();
+            display = host + u':' + number;
+        }
     } else {
         display = qEnvironmentVariable("WAYLAND_DISPLAY");
     }
@@ -330,8 +435,9 @@ ISingleInstance::ClaimResult LinuxSingleInstance::ClaimOrHandOver(const QByteArr
         if (sent == Send::NoReply)
             return {Claim::NoAnswer, problem};
         if (lock == Lock::Failed) {
-            // Whether a copy runs cannot be told: run alone rather than not at all.
-            return {becomeIt ? Claim::Running : Claim::NoneRuns, problem};
+            // Whether a copy runs cannot be told: running anyway could make a
+            // second bar, whose settings would overwrite the first one's.
+            return {Claim::Unknown, problem};
         }
         // The lock is held but nobody listens yet: a copy that is starting.
         if (clock.elapsed() >= handOverTimeoutMs_)

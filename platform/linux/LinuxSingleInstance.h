@@ -24,11 +24,18 @@ public:
     LinuxSingleInstance(const LinuxSingleInstance&) = delete;
     LinuxSingleInstance& operator=(const LinuxSingleInstance&) = delete;
 
-    // $XDG_RUNTIME_DIR, or else a private folder /tmp/dovrane-<uid> made for
-    // the purpose. Empty, with `problem` set, when neither can be used.
+    // $XDG_RUNTIME_DIR when it is this user's, or else a private folder
+    // /tmp/dovrane-<uid> made for the purpose, or where another user holds that
+    // name ~/.cache/dovrane (the home of the password database). Empty, with
+    // `problem` set, when none can be used.
     static QString DefaultFolder(QString& problem);
+    // The same choice from the runtime folder, the folder of temporary files
+    // and the home folder given.
+    static QString ChooseFolder(const QString& runtime, const QString& temporary, const QString& home,
+                                QString& problem);
     // The display this session shows on ($DISPLAY without its screen number,
-    // else $WAYLAND_DISPLAY), as a file-name part.
+    // its local host name and leading zeros, else $WAYLAND_DISPLAY), as a
+    // file-name part.
     static QString CurrentDisplay();
 
     QString LockPath() const;

@@ -37,6 +37,20 @@ for wrong in --frobnicate -x stray-argument "--open --quit"; do
   [ ! -s "$WORK/out" ] || fail "'$wrong' wrote to stdout"
 done
 
+# Without a display, a start says so and ends, instead of being aborted by Qt.
+for command in "" --open --quit; do
+  # shellcheck disable=SC2086 # no command is no argument
+  run $command
+  rc=$(cat "$WORK/rc")
+  [ "$rc" = 1 ] || fail "a start '$command' without a display exited $rc: $(cat "$WORK/err")"
+  grep -q "no display" "$WORK/err" || fail "a start without a display said '$(cat "$WORK/err")'"
+done
+
+# An argument is printed escaped: its escape sequences do not reach the terminal.
+run "$(printf 'x\033]2;owned\007')"
+if grep -q "$(printf '\033')" "$WORK/err"; then fail "an escape sequence was printed raw"; fi
+grep -qF 'x\x1b]2;owned\x07' "$WORK/err" || fail "the argument was printed as '$(cat "$WORK/err")'"
+
 # Nothing was written anywhere: no settings file, no lock, no socket.
 written=$(find "$WORK/config" "$WORK/runtime" "$WORK/home" -mindepth 1)
 [ -z "$written" ] || fail "files were written: $written"

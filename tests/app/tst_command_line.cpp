@@ -46,6 +46,15 @@ void TestCommandLine::parses_data()
     QTest::newRow("argument") << QStringList{"file.txt"} << O::Fail << C::None << "unexpected argument 'file.txt'";
     QTest::newRow("two commands") << QStringList{"--run", "--quit"} << O::Fail << C::None << "--run and --quit";
     QTest::newRow("qt option without its value") << QStringList{"-session"} << O::Fail << C::None << "session";
+    // Arguments are printed escaped and cut: an escape sequence would reach the terminal.
+    QTest::newRow("argument with an escape sequence")
+        << QStringList{"\x1b]2;owned\x07\x1b[2J"} << O::Fail << C::None << "'\\x1b]2;owned\\x07\\x1b[2J'";
+    QTest::newRow("option with an escape sequence")
+        << QStringList{"--\x1b[31mred"} << O::Fail << C::None << "Unknown option '\\x1b[31mred'";
+    QTest::newRow("argument with a C1 control")
+        << QStringList{QString(QChar(0x9b)) + "2J"} << O::Fail << C::None << "'\\x9b2J'";
+    QTest::newRow("very long argument") << QStringList{QString(5000, u'a')} << O::Fail << C::None
+                                        << QString(200, u'a') + "...'";
 }
 
 void TestCommandLine::parses()
@@ -64,6 +73,14 @@ void TestCommandLine::parses()
         QVERIFY(parsed.text.isEmpty());
     else
         QVERIFY(parsed.text.endsWith(u'\n'));
+    if (outcome == ParsedCommandLine::Outcome::Fail) {
+        // No control character but the line ends, and no line longer than is readable.
+        for (const QChar c : parsed.text)
+            QVERIFY2(c == u'\n' ||
+                         (c.unicode() >= 0x20 && c.unicode() != 0x7f && (c.unicode() < 0x80 || c.unicode() >= 0xa0)),
+                     qPrintable(parsed.text));
+        QVERIFY(parsed.text.size() < 400);
+    }
 }
 
 void TestCommandLine::helpListsEveryOptionAndNamesTheProgram()

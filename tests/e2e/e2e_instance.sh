@@ -63,6 +63,32 @@ xdotool key Escape
 for _ in $(seq 60); do [ -z "$(other_windows)" ] && break; sleep 0.05; done
 [ -z "$(other_windows)" ] || fail "the Customize dialog did not close"
 
+log "commands handed over while a dialog is open bring it to the front instead of opening another"
+later_start --customize
+customize=$(wait_window "Customize Dovrane")
+for command in --customize --run --customize --run --customize; do
+  later_start "$command"
+done
+sleep 0.5
+dialogs=$(xdotool search --all --onlyvisible --name '^(Customize Dovrane|Run)$' 2>/dev/null | wc -l)
+[ "$dialogs" = 1 ] || fail "$dialogs dialogs are open after five more commands"
+wait_active "$customize"
+xdotool key Escape
+for i in $(seq 60); do [ -z "$(other_windows)" ] && break; sleep 0.05; done
+[ -z "$(other_windows)" ] || fail "the Customize dialog did not close"
+
+log "every spelling of the display reaches the copy that runs"
+number=${DISPLAY#*:}
+number=${number%%.*}
+for spelling in "unix:$number" ":$number.0" ":0$number" "localhost:$number" "127.0.0.1:$number" \
+  "$(hostname):$number"; do
+  DISPLAY=$spelling later_start
+  wait_geometry "0 0 116 38" 3
+  [ "$(bars_at_corner)" = 1 ] || fail "DISPLAY=$spelling: $(bars_at_corner) bars at the corner"
+  xdotool key Escape
+  wait_geometry "0 0 1 1" 2
+done
+
 log "--quit ends the copy that runs as Exit does, and returns once it has saved"
 rm -f "$SETTINGS"
 later_start --quit

@@ -21,6 +21,7 @@ const char* ClaimName(ISingleInstance::Claim claim)
     case ISingleInstance::Claim::Refused: return "Refused";
     case ISingleInstance::Claim::NoneRuns: return "NoneRuns";
     case ISingleInstance::Claim::NoAnswer: return "NoAnswer";
+    case ISingleInstance::Claim::Unknown: return "Unknown";
     }
     return "?";
 }

@@ -7,14 +7,18 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <memory>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -23,10 +27,17 @@ using Claim = ISingleInstance::Claim;
 // A helper process; its output lines are read as they come.
 class Helper {
 public:
-    Helper(const QString& folder, const QString& display, const QByteArray& word, bool becomeIt)
+    // `openFiles`: the most files the helper may hold open (0: as usual).
+    Helper(const QString& folder, const QString& display, const QByteArray& word, bool becomeIt, rlim_t openFiles = 0)
     {
         process.setProgram(QStringLiteral(INSTANCE_HELPER));
         process.setArguments({folder, display, QString::fromLatin1(word), becomeIt ? "1" : "0"});
+        if (openFiles > 0) {
+            process.setChildProcessModifier([openFiles] {
+                const rlimit limit{openFiles, openFiles};
+                ::setrlimit(RLIMIT_NOFILE, &limit);
+            });
+        }
         process.start();
     }
     ~Helper()
@@ -51,9 +62,10 @@ public:
 };
 
 // Starts a copy that runs and waits until it listens.
-std::unique_ptr<Helper> StartRunning(const QString& folder, const QString& display = QStringLiteral(":7"))
+std::unique_ptr<Helper> StartRunning(const QString& folder, const QString& display = QStringLiteral(":7"),
+                                     rlim_t openFiles = 0)
 {
-    auto helper = std::make_unique<Helper>(folder, display, "open", true);
+    auto helper = std::make_unique<Helper>(folder, display, "open", true, openFiles);
     if (helper->NextLine() != "Running" || helper->NextLine() != "listening")
         return nullptr;
     return helper;
@@ -89,6 +101,46 @@ QByteArray SendRaw(const QString& socketPath, const QByteArray& bytes)
     return reply;
 }
 
+// Opens up to `count` connections to the socket that send nothing, for as
+// long as the socket takes them within a second.
+std::vector<int> SilentConnections(const QString& socketPath, int count)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(socketPath);
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    std::vector<int> fds;
+    QElapsedTimer clock;
+    clock.start();
+    while (int(fds.size()) < count && clock.elapsed() < 1000) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+            fds.push_back(fd);
+            continue;
+        }
+        ::close(fd);
+        QThread::msleep(5);
+    }
+    return fds;
+}
+
+// Processor time a process has used, in clock ticks.
+long CpuTicks(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // The fields after the command's name, which is in parentheses.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? fields[11].toLong() + fields[12].toLong() : -1;
+}
+
+int OpenFiles(qint64 pid)
+{
+    return int(QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
+}
+
 }  // namespace
 
 class TestSingleInstance : public QObject {
@@ -111,6 +163,12 @@ private Q_SLOTS:
     void currentDisplayNamesTheDisplay_data();
     void currentDisplayNamesTheDisplay();
     void defaultFolderIsTheRuntimeFolderOrAPrivateOne();
+    void folderThatIsNotTheUsersIsNotUsed_data();
+    void folderThatIsNotTheUsersIsNotUsed();
+    void noUsableLockRunsNoSecondCopy();
+    void stoppedCopyNeitherHoldsStartsNorActsLater();
+    void floodOfSilentConnections_data();
+    void floodOfSilentConnections();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -347,6 +405,11 @@ void TestSingleInstance::currentDisplayNamesTheDisplay_data()
     QTest::newRow("wayland only") << QByteArray() << QByteArray("wayland-1") << "wayland-1";
     QTest::newRow("X11 before wayland") << QByteArray(":2") << QByteArray("wayland-0") << ":2";
     QTest::newRow("none") << QByteArray() << QByteArray() << "none";
+    // Spellings of the local display :0.
+    for (const QByteArray spelling :
+         {QByteArray("unix:0"), QByteArray("unix:0.0"), QByteArray(":00"), QByteArray("localhost:0"),
+          QByteArray("127.0.0.1:0"), QSysInfo::machineHostName().toUtf8() + ":0", QByteArray("LOCALHOST:0.1")})
+        QTest::newRow(spelling.constData()) << spelling << QByteArray() << ":0";
 }
 
 void TestSingleInstance::currentDisplayNamesTheDisplay()
@@ -379,6 +442,155 @@ void TestSingleInstance::defaultFolderIsTheRuntimeFolderOrAPrivateOne()
     QVERIFY(::lstat(QFile::encodeName(fallback).constData(), &status) == 0);
     QCOMPARE(status.st_mode & 0777, 0700u);
     QCOMPARE(status.st_uid, ::geteuid());
+}
+
+// The runtime folder of another user (su -m, sudo -E leave it), and a folder
+// in /tmp that another user made first or left open to others: the lock goes
+// to a private folder that is really this user's, the same at every start.
+void TestSingleInstance::folderThatIsNotTheUsersIsNotUsed_data()
+{
+    QTest::addColumn<QString>("runtime");    // how the runtime folder is spoilt
+    QTest::addColumn<QString>("temporary");  // how the folder in the temporary folder is
+    QTest::addColumn<QString>("chosen");     // "temporary" or "home"
+    QTest::newRow("runtime folder of another user") << "foreign"
+                                                    << "missing"
+                                                    << "temporary";
+    QTest::newRow("runtime folder not writable") << "read-only"
+                                                 << "missing"
+                                                 << "temporary";
+    QTest::newRow("runtime folder is a file") << "file"
+                                              << "missing"
+                                              << "temporary";
+    QTest::newRow("temporary folder of another user") << "missing"
+                                                      << "foreign"
+                                                      << "home";
+    QTest::newRow("temporary folder is a link") << "missing"
+                                                << "link"
+                                                << "home";
+    QTest::newRow("temporary folder open to others") << "missing"
+                                                     << "open"
+                                                     << "temporary";
+}
+
+void TestSingleInstance::folderThatIsNotTheUsersIsNotUsed()
+{
+    QFETCH(QString, runtime);
+    QFETCH(QString, temporary);
+    QFETCH(QString, chosen);
+    if ((runtime == "foreign" || temporary == "foreign") && ::geteuid() != 0)
+        QSKIP("only root can give a folder to another user");
+    if (runtime == "read-only" && ::geteuid() == 0)
+        QSKIP("root writes into read-only folders");
+    const QString runtimeFolder = folder + "/runtime";
+    const QString temp = folder + "/tmp";
+    const QString home = folder + "/home";
+    QVERIFY(QDir().mkpath(temp) && QDir().mkpath(home) && QDir().mkpath(folder + "/elsewhere"));
+    if (runtime == "file") {
+        QFile file(runtimeFolder);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else if (runtime != "missing") {
+        QVERIFY(QDir().mkpath(runtimeFolder));
+        QCOMPARE(::chmod(QFile::encodeName(runtimeFolder).constData(), runtime == "read-only" ? 0500 : 0700), 0);
+        if (runtime == "foreign")
+            QCOMPARE(::chown(QFile::encodeName(runtimeFolder).constData(), 65534, 65534), 0);
+    }
+    const QString private_ = temp + QStringLiteral("/dovrane-%1").arg(::geteuid());
+    const QByteArray privatePath = QFile::encodeName(private_);
+    if (temporary == "foreign" || temporary == "open") {
+        QVERIFY(QDir().mkpath(private_));
+        QCOMPARE(::chmod(privatePath.constData(), 0777), 0);
+        if (temporary == "foreign")
+            QCOMPARE(::chown(privatePath.constData(), 65534, 65534), 0);
+    }
+    if (temporary == "link")
+        QCOMPARE(::symlink(QFile::encodeName(folder + "/elsewhere").constData(), privatePath.constData()), 0);
+
+    QString problem;
+    const QString got = LinuxSingleInstance::ChooseFolder(runtimeFolder, temp, home, problem);
+    QCOMPARE(got, chosen == "home" ? home + "/.cache/dovrane" : private_);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    struct stat status {};
+    QCOMPARE(::lstat(QFile::encodeName(got).constData(), &status), 0);
+    QVERIFY(S_ISDIR(status.st_mode));
+    QCOMPARE(status.st_uid, ::geteuid());
+    QCOMPARE(status.st_mode & 077, 0u);
+    // Every start chooses the same folder.
+    QCOMPARE(LinuxSingleInstance::ChooseFolder(runtimeFolder, temp, home, problem), got);
+    QCOMPARE(QDir(folder + "/elsewhere").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+// Without a folder for the lock, a start cannot tell whether a copy runs: it
+// must not run a second bar beside one that may run.
+void TestSingleInstance::noUsableLockRunsNoSecondCopy()
+{
+    LinuxSingleInstance nowhere(QString(), ":7", 200);
+    const ISingleInstance::ClaimResult result = nowhere.ClaimOrHandOver("open", true);
+    QCOMPARE(result.claim, Claim::Unknown);
+    QVERIFY(!result.problem.isEmpty());
+    // A folder the lock file cannot be made in.
+    const QString blocked = folder + "/not-a-folder";
+    QFile file(blocked);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    LinuxSingleInstance inFile(blocked, ":7", 200);
+    QCOMPARE(inFile.ClaimOrHandOver("open", true).claim, Claim::Unknown);
+}
+
+// A copy that is stopped (SIGSTOP) takes no connections. Later starts end
+// within their time whatever their number, and when the copy goes on it does
+// not carry out what they gave up on.
+void TestSingleInstance::stoppedCopyNeitherHoldsStartsNorActsLater()
+{
+    auto running = StartRunning(folder);
+    QVERIFY(running);
+    const qint64 pid = running->process.processId();
+    QCOMPARE(::kill(pid_t(pid), SIGSTOP), 0);
+    std::vector<std::unique_ptr<Helper>> later;
+    for (int i = 0; i < 24; ++i)
+        later.push_back(std::make_unique<Helper>(folder, ":7", i % 2 ? "quit" : "run", true));
+    for (auto& start : later) {
+        // Each gives up after its time (seconds), not after the copy goes on.
+        QVERIFY2(start->process.waitForFinished(30000), "a later start waited for the stopped copy");
+        QCOMPARE(start->NextLine(), QByteArray("NoAnswer"));
+    }
+    QCOMPARE(::kill(pid_t(pid), SIGCONT), 0);
+    QVERIFY(!running->process.waitForReadyRead(2000));
+    QCOMPARE(running->process.state(), QProcess::Running);
+    // It still takes new words.
+    QCOMPARE(HandOver(folder, "customize"), Claim::HandedOver);
+    QCOMPARE(running->NextLine(), QByteArray("received customize"));
+}
+
+// Many connections that send nothing: the copy holds a bounded number of
+// them, does not spin when it runs out of descriptors, and answers again
+// once they are gone.
+void TestSingleInstance::floodOfSilentConnections_data()
+{
+    QTest::addColumn<int>("openFiles");
+    QTest::newRow("usual limit of open files") << 1024;
+    QTest::newRow("copy out of descriptors") << 24;
+}
+
+void TestSingleInstance::floodOfSilentConnections()
+{
+    QFETCH(int, openFiles);
+    auto running = StartRunning(folder, QStringLiteral(":7"), rlim_t(openFiles));
+    QVERIFY(running);
+    const qint64 pid = running->process.processId();
+    const LinuxSingleInstance paths(folder, ":7");
+    std::vector<int> flood = SilentConnections(paths.SocketPath(), 300);
+    QVERIFY(flood.size() >= 30);
+    QThread::msleep(300);  // the copy takes what it takes
+    const long before = CpuTicks(pid);
+    QThread::msleep(2000);
+    const long used = CpuTicks(pid) - before;
+    // Idle, it uses next to nothing; spinning, it would use every tick it got.
+    QVERIFY2(before >= 0 && used <= 40, qPrintable(QStringLiteral("%1 ticks in 2 s").arg(used)));
+    QVERIFY2(OpenFiles(pid) <= 64, qPrintable(QStringLiteral("%1 files open").arg(OpenFiles(pid))));
+    for (const int fd : flood)
+        ::close(fd);
+    QCOMPARE(HandOver(folder, "run"), Claim::HandedOver);
+    QCOMPARE(running->NextLine(), QByteArray("received run"));
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)
