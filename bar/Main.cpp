@@ -569,7 +569,13 @@ void TfrmToolbar::DoAddDropped(int index, const QList<QUrl>& items)
         for (const QString& definition : dropped.definitions)
             list.insert(at++, definition);
         DoSaveChanges();
+        // Pictures of many or large files take long to make: as at start-up
+        // they are made one per pass of the event loop, and the bar answers.
+        deferGlyphs_ = true;
         DoRefreshButtons();
+        deferGlyphs_ = false;
+        if (!pendingGlyphs_.isEmpty())
+            glyphTimer_.start();
     }
     if (!dropped.refusals.isEmpty()) {
         // Shown from the event loop: the drag's source hears of the drop first.

@@ -123,8 +123,8 @@ const IconThemeFiles::Theme& IconThemeFiles::Load(const QString& name)
             continue;
         bases.append(base);
         if (index.isEmpty()) {
-            if (const std::optional<QByteArray> bytes = ReadRegularFile(base + QStringLiteral("/index.theme"),
-                                                                        kMaxIndexBytes))
+            if (const std::optional<QByteArray> bytes =
+                    ReadRegularFile(base + QStringLiteral("/index.theme"), kMaxIndexBytes))
                 index = ParseIndex(*bytes);
         }
     }

@@ -63,6 +63,11 @@ std::optional<QByteArray> Gunzip(const QByteArray& compressed, qint64 maxBytes)
     }
 }
 
+// The icons of one file kept in the disk cache: what buttons show lies among
+// the first; a library of thousands of icons, browsed through once, must not
+// fill the cache with them.
+constexpr int kMaxCachedIconsPerFile = 64;
+
 // Enough for every file of several bars and a browsed library or two; past
 // it the kept answers are dropped and made again when asked for.
 constexpr int kMaxKeptFiles = 256;
@@ -165,11 +170,12 @@ IconAnswer LinuxIconService::ExtractIcon(const QString& fileName, int index)
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists())
         return IconAnswer::None();
-    const QString key = CacheKey(u'I', path, info, index);
-    if (std::optional<IconAnswer> kept = diskCache_.Read(key))
+    const QString key = index < kMaxCachedIconsPerFile ? CacheKey(u'I', path, info, index) : QString();
+    if (std::optional<IconAnswer> kept = key.isEmpty() ? std::nullopt : diskCache_.Read(key))
         return std::move(*kept);
     IconAnswer answer = AnswerIcon(path, info, index);
-    diskCache_.Write(key, answer);
+    if (!key.isEmpty())
+        diskCache_.Write(key, answer);
     return answer;
 }
 
@@ -194,11 +200,12 @@ IconAnswer LinuxIconService::ExtractAssociatedIcon(const QString& fileName, int 
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists())
         return IconAnswer::None();
-    const QString key = CacheKey(u'A', path, info, index);
-    if (std::optional<IconAnswer> kept = diskCache_.Read(key))
+    const QString key = index < kMaxCachedIconsPerFile ? CacheKey(u'A', path, info, index) : QString();
+    if (std::optional<IconAnswer> kept = key.isEmpty() ? std::nullopt : diskCache_.Read(key))
         return std::move(*kept);
     IconAnswer answer = AnswerAssociatedIcon(fileName, path, info, index);
-    diskCache_.Write(key, answer);
+    if (!key.isEmpty())
+        diskCache_.Write(key, answer);
     return answer;
 }
 

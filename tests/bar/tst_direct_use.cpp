@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -69,6 +70,7 @@ private Q_SLOTS:
     void insertionMarkFollowsTheDrag();
     void refusedContentIsNeitherAcceptedNorAdded();
     void refusedItemsAreToldAndTheRestAdded();
+    void manyDroppedPicturesAreMadeWhileTheBarAnswers();
     void dragAtTheCornerOpensAndHoldsTheBar();
     void buttonDropMovesItsDefinition_data();
     void buttonDropMovesItsDefinition();
@@ -201,6 +203,27 @@ void TestDirectUse::refusedItemsAreToldAndTheRestAdded()
     const QString text = fx->fakes.dialogs.messages.first().request.text;
     QVERIFY2(text.contains("bad|name.txt") && text.contains("vanished.txt"), qPrintable(text));
     QCOMPARE(fx->fakes.dialogs.messages.first().request.caption, QStringLiteral("Dovrane"));
+}
+
+// The drop itself makes no pictures: they come one per pass of the event
+// loop, so that a drop of many large pictures does not freeze the bar.
+void TestDirectUse::manyDroppedPicturesAreMadeWhileTheBarAnswers()
+{
+    TfrmToolbar& toolbar = StartBar({});
+    QTRY_VERIFY(fakes->icons.asked.isEmpty());
+    QList<QUrl> files;
+    for (int i = 0; i < 30; ++i)
+        files.append(QUrl::fromLocalFile(MakeFile(QStringLiteral("picture-%1.png").arg(i))));
+    const auto data = UriList(files);
+    QVERIFY(DragAndDrop(toolbar, *data, ButtonX(0)));
+    QVERIFY2(fakes->icons.asked.size() <= 1, qPrintable(fakes->icons.asked.join(u' ')));
+    QCOMPARE(SavedTitles().size(), 30);
+    // Every picture is made in the end.
+    const auto allMade = [this, &files] {
+        return std::all_of(files.cbegin(), files.cend(),
+                           [this](const QUrl& file) { return fakes->icons.asked.contains(file.toLocalFile()); });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(allMade(), 10000);
 }
 
 void TestDirectUse::dragAtTheCornerOpensAndHoldsTheBar()

@@ -6,6 +6,8 @@
 
 #include "platform/IconDiskCache.h"
 #include "platform/linux/LinuxAutostart.h"
+#include "platform/linux/LinuxIconService.h"
+#include "tests/testkit/IconFixtures.h"
 #include "tests/settings/FileSizeLimit.h"
 
 #include <QDir>
@@ -185,6 +187,26 @@ private Q_SLOTS:
         QCOMPARE(EntriesIn(cacheFolder), before);
         QVERIFY(cache.Read(QStringLiteral("kept")));
         QVERIFY(!cache.Read(QStringLiteral("new")));
+    }
+
+    // A library of many icons, browsed through once, puts only its first
+    // icons into the cache; every icon is still answered.
+    void oneFilePutsABoundedNumberOfIconsIntoTheCache()
+    {
+        QList<QList<IconFixtures::Image>> groups;
+        for (int i = 0; i < 300; ++i)
+            groups.append({{IconFixtures::Picture(16, qRgb(i % 256, 40, 90)), 32}});
+        const QString library = At(QStringLiteral("many.dll"));
+        Write(library, IconFixtures::MakePeFile(groups).bytes);
+        const QString cacheFolder = At(QStringLiteral("cache"));
+        LinuxIconService icons(1.0, LinuxIconService::Places{}, cacheFolder);
+        QCOMPARE(icons.IconCount(library), 300);
+        for (int i = 0; i < 300; ++i) {
+            QCOMPARE(icons.ExtractIcon(library, i).kind, IconAnswer::Kind::Icon);
+            QCOMPARE(icons.ExtractAssociatedIcon(library, i).kind, IconAnswer::Kind::Icon);
+        }
+        const qsizetype kept = EntriesIn(cacheFolder).size();
+        QVERIFY2(kept > 0 && kept <= 2 * 64, qPrintable(QString::number(kept)));
     }
 
     // The autostart entry replaces a link at its place; the file the link
