@@ -175,8 +175,12 @@ DroppedItems DefinitionsForDrop(const QList<QUrl>& items, IIconService& icons, I
                 }
             }
         }
-        if (fields)
-            result.definitions.append(BuildDefinition(*fields));
+        const QString line = fields ? BuildDefinition(*fields) : QString();
+        if (fields && !TooLongToKeep(line).isEmpty())
+            refusal =
+                Refusal((*fields)[CommandLine], QStringLiteral("its definition would be %1").arg(TooLongToKeep(line)));
+        if (fields && refusal.isEmpty())
+            result.definitions.append(line);
         else
             result.refusals.append(refusal);
     }

@@ -2,6 +2,9 @@
 
 #include "core/IntegerText.h"
 #include "platform/ProgramFolders.h"
+#include "platform/IniDocument.h"
+
+#include <QLocale>
 
 DefinitionFields SplitDefinition(const QString& line)
 {
@@ -23,6 +26,16 @@ QString BuildDefinition(const DefinitionFields& fields)
     for (const QString& field : fields)
         line += field + u'|';
     return line;
+}
+
+QString TooLongToKeep(const QString& line)
+{
+    static_assert(kLongestKeptLine == IniDocument::kValueBufferChars - 1);
+    if (line.size() <= kLongestKeptLine)
+        return {};
+    const QLocale english(QLocale::English);
+    return QStringLiteral("%1 characters, and the settings keep %2")
+        .arg(english.toString(line.size()), english.toString(kLongestKeptLine));
 }
 
 std::int32_t StrToIntDef(const QString& text, std::int32_t fallback)

@@ -3,6 +3,7 @@
 // Title|CommandLine|Parameters|StartIn|IconFile|IconNum|
 
 #include <QString>
+#include <QtGlobal>
 #include <array>
 #include <cstdint>
 
@@ -16,6 +17,16 @@ DefinitionFields SplitDefinition(const QString& line);
 
 // Joins six values into a definition line, each followed by "|", as they are.
 QString BuildDefinition(const DefinitionFields& fields);
+
+// The settings file gives back at most this many characters of a line (a
+// definition, a line of the Run dialog's history): a longer one comes back
+// cut, without its last fields.
+constexpr qsizetype kLongestKeptLine = 1023;
+
+// Why `line` cannot be kept in the settings file, as a clause that a message
+// completes ("1,305 characters, and the settings keep 1,023"); empty when it
+// comes back whole.
+QString TooLongToKeep(const QString& line);
 
 // Converts icon-number text the way the settings have always been read: leading
 // blanks skipped, optional sign and decimal digits, or "$" and hexadecimal

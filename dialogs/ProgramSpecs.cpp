@@ -288,6 +288,15 @@ void TfrmProgramSpecs::btnOKClick()
         editTitle->selectAll();
         return;
     }
+    if (const QString tooLong = TooLongToKeep(GetProgramSpecs()); !tooLong.isEmpty()) {
+        services_.dialogs.Message(this, {QStringLiteral("Error"),
+                                         QStringLiteral("This program cannot be kept on the bar: its definition "
+                                                        "would be %1. Shorten its title, paths or parameters.")
+                                             .arg(tooLong),
+                                         MessageIcon::Error, MessageButtons::Ok});
+        editTitle->setFocus();
+        return;
+    }
     accept();
 }
 

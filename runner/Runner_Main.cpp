@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "widgets/ErrorDisplay.h"
 #include "widgets/FormLook.h"
+#include "core/ProgramDefinition.h"
 #include "platform/Screen.h"
 #include "platform/Services.h"
 
@@ -167,6 +168,16 @@ void TfrmRunner::FormActivate()
 void TfrmRunner::btnOKClick()
 {
     const QString text = comboFileName->currentText();
+    // The history would keep it cut, and offer the cut line to run next time.
+    if (const QString tooLong = TooLongToKeep(text); !tooLong.isEmpty()) {
+        services_.dialogs.Message(this, {QStringLiteral("Error"),
+                                         QStringLiteral("This command line cannot be kept in the list: it is %1. "
+                                                        "Shorten it to run it from here.")
+                                             .arg(tooLong),
+                                         MessageIcon::Error, MessageButtons::Ok});
+        setResult(QDialog::Rejected);  // stays open with the line, to be shortened
+        return;
+    }
     if (!GetDuplicateItems(text) && !text.isEmpty()) {
         history_.prepend(text);
         ShowHistory(text);

@@ -1,4 +1,7 @@
 #include "core/ProgramDefinition.h"
+#include "platform/IniDocument.h"
+
+#include <QLocale>
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +14,8 @@ private Q_SLOTS:
     void split_data();
     void split();
     void buildThenSplitGivesTheFieldsBack();
+    void onlyLinesTheSettingsGiveBackAreKept_data();
+    void onlyLinesTheSettingsGiveBackAreKept();
     void iconNumber_data();
     void iconNumber();
     void iconSource_data();
@@ -51,6 +56,32 @@ void TestDefinitions::buildThenSplitGivesTheFieldsBack()
     QCOMPARE(line, QStringLiteral("Notepad|/usr/bin/gedit|-s \"a b\"|/tmp/||3|"));
     QCOMPARE(line.count(u'|'), 6);
     QCOMPARE(SplitDefinition(line), fields);
+}
+
+// The rule and the settings file's reader agree: a line is kept exactly when
+// it comes back whole from a written and reread file.
+void TestDefinitions::onlyLinesTheSettingsGiveBackAreKept_data()
+{
+    QTest::addColumn<int>("length");
+    for (const int length : {12, 1022, 1023, 1024, 1305, 5000})
+        QTest::addRow("%d characters", length) << length;
+}
+
+void TestDefinitions::onlyLinesTheSettingsGiveBackAreKept()
+{
+    QFETCH(int, length);
+    QString line =
+        BuildDefinition({QStringLiteral("Title"), QStringLiteral("/opt/a"), {}, {}, {}, QStringLiteral("0")});
+    line.insert(line.indexOf(QStringLiteral("/a")) + 1, QString(length - line.size(), u'x'));
+    QCOMPARE(line.size(), length);
+    IniDocument written;
+    written.WriteString(QStringLiteral("Buttons.StrHolder1_Strings"), QStringLiteral("Item0"), line);
+    const QString reread = IniDocument::Parse(written.Serialize())
+                               .ReadString(QStringLiteral("Buttons.StrHolder1_Strings"), QStringLiteral("Item0"), {});
+    const QString problem = TooLongToKeep(line);
+    QCOMPARE(problem.isEmpty(), reread == line);
+    if (!problem.isEmpty())
+        QVERIFY2(problem.contains(QLocale(QLocale::English).toString(length)), qPrintable(problem));
 }
 
 void TestDefinitions::iconNumber_data()

@@ -7,6 +7,7 @@
 #include "tests/testkit/Fakes.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -30,6 +31,12 @@ private:
     FakeServices fakes;
 
     QString Path(const QString& name) const { return dir.filePath(name); }
+    // A document whose path is 643 bytes long, in folders of legal names.
+    QString LongPath() const
+    {
+        const QString folders = QString(200, u'd') + u'/' + QString(200, u'e') + u'/';
+        return folders + QString(643 - Path(folders).size() - 4, u'f') + QStringLiteral(".txt");
+    }
     void MakeFile(const QString& name, const QByteArray& text, bool executable = false)
     {
         QFile file(Path(name));
@@ -56,6 +63,10 @@ void TestDroppedItems::initTestCase()
     QVERIFY(QDir(dir.path()).mkdir("bin"));
     MakeFile("bin/tool", "#!/bin/sh\n", true);
     qputenv("PATH", QFile::encodeName(Path("bin")) + ':' + qgetenv("PATH"));
+    QVERIFY(QDir(dir.path()).mkpath(QFileInfo(Path(LongPath())).path()));
+    MakeFile(LongPath(), "x");
+    MakeFile("long-name.desktop",
+             "[Desktop Entry]\nType=Application\nName=" + QByteArray(1100, 'N') + "\nExec=viewer\n");
     fakes.icons.icons.insert(Path("editor"), {FakeIconService::SolidIcon(qRgb(1, 2, 3))});
 }
 
@@ -113,6 +124,10 @@ void TestDroppedItems::refusals_data()
     QTest::newRow("vanished before the drop") << QUrl::fromLocalFile(Path("gone.txt")) << "it no longer exists";
     QTest::newRow("path over 4096 bytes")
         << QUrl::fromLocalFile(Path(QString(4100, u'x'))) << "it is longer than 4096 bytes";
+    // Definitions the settings file would give back cut.
+    QTest::newRow("path of 643 bytes") << QUrl::fromLocalFile(Path(LongPath())) << "its definition would be 1,";
+    QTest::newRow("desktop entry with a long name")
+        << QUrl::fromLocalFile(Path("long-name.desktop")) << "and the settings keep 1,023";
     QTest::newRow("no handler for the scheme")
         << QUrl("gopher://example.org/") << "no application is set to open gopher";
     QTest::newRow("neither file nor web address") << QUrl("mailto:someone@example.org") << "neither a file";

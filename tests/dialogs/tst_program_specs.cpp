@@ -516,6 +516,16 @@ void TestProgramSpecs::okChecks_data()
                                        << "Notes"
                                        << ""
                                        << "";
+    // The settings file gives back 1,023 characters of a definition.
+    const QString tool = dir_.path() + "/tool";
+    const qsizetype rest = BuildDefinition({"", tool, "", "", "", ""}).size();
+    QTest::newRow("a definition of 1,023 characters") << "@/tool" << QString(1023 - rest, u'T') << ""
+                                                      << "";
+    QTest::newRow("a definition of 1,024 characters")
+        << "@/tool" << QString(1024 - rest, u'T')
+        << "This program cannot be kept on the bar: its definition would be 1,024 characters, and the settings keep "
+           "1,023. Shorten its title, paths or parameters."
+        << "editTitle";
 }
 
 void TestProgramSpecs::okChecks()

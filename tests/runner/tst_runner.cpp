@@ -81,6 +81,8 @@ private Q_SLOTS:
     void trimsHistoryOnOpening_data();
     void trimsHistoryOnOpening();
     void okWithEmptyFieldStartsNothing();
+    void lineTooLongToKeepIsRefused_data();
+    void lineTooLongToKeepIsRefused();
     void enterInTheFieldStartsTheLineOnce();
     void enterStartsExactlyTheTypedText_data();
     void enterStartsExactlyTheTypedText();
@@ -314,6 +316,45 @@ void TestRunner::okWithEmptyFieldStartsNothing()
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(dialog.History(), (QStringList{"calc", "xterm"}));
     QCOMPARE(SavedHistory(fx.profile.document), (QStringList{"calc", "xterm"}));
+}
+
+// The history keeps 1,023 characters of a line: a longer one would come back
+// cut and be offered, cut, to run next time.
+void TestRunner::lineTooLongToKeepIsRefused_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("1,023 characters") << 1023 << "";
+    QTest::newRow("1,024 characters")
+        << 1024
+        << "This command line cannot be kept in the list: it is 1,024 characters, and the "
+           "settings keep 1,023. Shorten it to run it from here.";
+}
+
+void TestRunner::lineTooLongToKeepIsRefused()
+{
+    QFETCH(int, length);
+    QFETCH(QString, message);
+    FakeServices fx;
+    WriteHistory(fx.profile.document, {"calc"});
+    TfrmRunner dialog(fx.services);
+    QVERIFY(Open(dialog));
+    const QString line = "xterm -e " + QString(length - 9, u'x');
+    dialog.comboFileName->setEditText(line);
+    QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+
+    if (message.isEmpty()) {
+        QVERIFY(fx.dialogs.messages.isEmpty());
+        QCOMPARE(fx.shell.requests.size(), 1);
+        QCOMPARE(dialog.History(), (QStringList{line, "calc"}));
+        return;
+    }
+    QCOMPARE(fx.dialogs.MessageTexts(), QStringList{message});
+    QCOMPARE(fx.dialogs.messages.front().request.icon, MessageIcon::Error);
+    QVERIFY(fx.shell.requests.isEmpty());
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.comboFileName->currentText(), line);
+    QCOMPARE(dialog.History(), QStringList{"calc"});
 }
 
 void TestRunner::enterInTheFieldStartsTheLineOnce()
