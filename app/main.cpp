@@ -32,23 +32,6 @@ void PrintError(const QString& text)
     std::fputs(QStringLiteral("dovrane: %1\n").arg(PrintableText(text, 2000)).toLocal8Bit().constData(), stderr);
 }
 
-// True when the X11 platform, which the program uses unless told otherwise,
-// has no display to connect to. Qt's own -display and -platform options are
-// left to Qt.
-bool NoDisplay(const QStringList& arguments)
-{
-    for (const QString& argument : arguments) {
-        for (const QLatin1String option : {QLatin1String("display"), QLatin1String("platform")}) {
-            if (argument.startsWith(QLatin1String("-") + option) || argument.startsWith(QLatin1String("--") + option))
-                return false;
-        }
-    }
-    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
-    const bool x11 = platform.isEmpty() || platform.startsWith(QLatin1String("xcb"));
-    return x11 && qEnvironmentVariableIsEmpty("DISPLAY") &&
-           !(platform.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
-}
-
 // Runs a command of the command line in the bar, as its menu would, once the
 // event loop has control.
 void QueueStartCommand(TfrmToolbar& frmToolbar, const Services& services, StartCommand command)
@@ -164,7 +147,7 @@ int main(int argc, char* argv[])
 
     // Qt ends the program when it finds no display; so far, nothing has been
     // claimed or written.
-    if (NoDisplay(arguments)) {
+    if (!DisplayAvailable(arguments)) {
         PrintError(QStringLiteral("no display to show the bar on: DISPLAY is not set"));
         return 1;
     }

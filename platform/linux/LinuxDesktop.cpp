@@ -27,6 +27,20 @@ std::vector<char*> ChooseWindowingSystem(int argc, char* argv[])
     return arguments;
 }
 
+bool DisplayAvailable(const QStringList& arguments)
+{
+    for (const QString& argument : arguments) {
+        for (const QLatin1String option : {QLatin1String("display"), QLatin1String("platform")}) {
+            if (argument.startsWith(QLatin1String("-") + option) || argument.startsWith(QLatin1String("--") + option))
+                return true;
+        }
+    }
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    const bool wayland = platform.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    const bool x11 = platform.isEmpty() || platform.startsWith(QLatin1String("xcb"));
+    return wayland || !x11 || !qEnvironmentVariableIsEmpty("DISPLAY");
+}
+
 std::unique_ptr<IScreen> CreateScreen(QGuiApplication& application)
 {
 #if DOVRANE_X11

@@ -9,6 +9,8 @@
 #include "platform/linux/LinuxShell.h"
 #include "platform/qt/QtDialogs.h"
 
+#include <QStringList>
+
 #include <memory>
 #include <vector>
 
@@ -18,6 +20,11 @@ class QGuiApplication;
 // the Qt platform plugin picked for this session. The environment stays as
 // the program was given it, for the programs started from the bar.
 std::vector<char*> ChooseWindowingSystem(int argc, char* argv[]);
+
+// False when the platform plugin that would be picked is X11 and there is no
+// display to connect to, where Qt would end the program. Qt's own -display
+// and -platform options among `arguments` are left to Qt.
+bool DisplayAvailable(const QStringList& arguments);
 
 // The services of this session, handed to the windows as `services`.
 struct LinuxServices {
