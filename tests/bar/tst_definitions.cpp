@@ -63,7 +63,7 @@ void TestDefinitions::buildThenSplitGivesTheFieldsBack()
 void TestDefinitions::onlyLinesTheSettingsGiveBackAreKept_data()
 {
     QTest::addColumn<int>("length");
-    for (const int length : {12, 1022, 1023, 1024, 1305, 5000})
+    for (const int length : {20, 1022, 1023, 1024, 1305, 5000})
         QTest::addRow("%d characters", length) << length;
 }
 

@@ -217,7 +217,8 @@ void TestDirectUse::manyDroppedPicturesAreMadeWhileTheBarAnswers()
     const auto data = UriList(files);
     QVERIFY(DragAndDrop(toolbar, *data, ButtonX(0)));
     QVERIFY2(fakes->icons.asked.size() <= 1, qPrintable(fakes->icons.asked.join(u' ')));
-    QCOMPARE(SavedTitles().size(), 30);
+    QCOMPARE(toolbar.StrHolder1.size(), 30);
+    QCOMPARE(toolbar.ProgramButtons().size(), 30);
     // Every picture is made in the end.
     const auto allMade = [this, &files] {
         return std::all_of(files.cbegin(), files.cend(),

@@ -518,7 +518,8 @@ void TestProgramSpecs::okChecks_data()
                                        << "";
     // The settings file gives back 1,023 characters of a definition.
     const QString tool = dir_.path() + "/tool";
-    const qsizetype rest = BuildDefinition({"", tool, "", "", "", ""}).size();
+    // The program has no icon: the editor fills in the standard library's first.
+    const qsizetype rest = BuildDefinition({"", tool, "", "", "pifmgr.dll", "0"}).size();
     QTest::newRow("a definition of 1,023 characters") << "@/tool" << QString(1023 - rest, u'T') << ""
                                                       << "";
     QTest::newRow("a definition of 1,024 characters")

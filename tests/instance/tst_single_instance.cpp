@@ -406,9 +406,10 @@ void TestSingleInstance::currentDisplayNamesTheDisplay_data()
     QTest::newRow("X11 before wayland") << QByteArray(":2") << QByteArray("wayland-0") << ":2";
     QTest::newRow("none") << QByteArray() << QByteArray() << "none";
     // Spellings of the local display :0.
-    for (const QByteArray spelling :
+    for (const QByteArray& spelling :
          {QByteArray("unix:0"), QByteArray("unix:0.0"), QByteArray(":00"), QByteArray("localhost:0"),
-          QByteArray("127.0.0.1:0"), QSysInfo::machineHostName().toUtf8() + ":0", QByteArray("LOCALHOST:0.1")})
+          QByteArray("127.0.0.1:0"), QByteArray(QSysInfo::machineHostName().toUtf8() + ":0"),
+          QByteArray("LOCALHOST:0.1")})
         QTest::newRow(spelling.constData()) << spelling << QByteArray() << ":0";
 }
 
