@@ -100,6 +100,12 @@ void ButtonStrip::MakeGlyphsOnceExposed(QWindow& window)
         window.installEventFilter(this);
 }
 
+void ButtonStrip::MakeGlyphsInTurn()
+{
+    if (!pendingGlyphs_.isEmpty())
+        glyphTimer_.start();
+}
+
 bool ButtonStrip::eventFilter(QObject* watched, QEvent* event)
 {
     auto* window = qobject_cast<QWindow*>(watched);

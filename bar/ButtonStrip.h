@@ -52,6 +52,8 @@ public:
     // first exposed (MakeGlyphsOnceExposed).
     void DeferGlyphs(bool defer) { deferGlyphs_ = defer; }
     void MakeGlyphsOnceExposed(QWindow& window);
+    // Makes the pictures still due one per pass of the event loop, from now on.
+    void MakeGlyphsInTurn();
     // Makes every picture still due, now.
     void MakePendingGlyphs();
 

@@ -571,11 +571,10 @@ void TfrmToolbar::DoAddDropped(int index, const QList<QUrl>& items)
         DoSaveChanges();
         // Pictures of many or large files take long to make: as at start-up
         // they are made one per pass of the event loop, and the bar answers.
-        deferGlyphs_ = true;
+        strip_.DeferGlyphs(true);
         DoRefreshButtons();
-        deferGlyphs_ = false;
-        if (!pendingGlyphs_.isEmpty())
-            glyphTimer_.start();
+        strip_.DeferGlyphs(false);
+        strip_.MakeGlyphsInTurn();
     }
     if (!dropped.refusals.isEmpty()) {
         // Shown from the event loop: the drag's source hears of the drop first.

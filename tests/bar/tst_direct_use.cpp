@@ -209,20 +209,20 @@ void TestDirectUse::refusedItemsAreToldAndTheRestAdded()
 // loop, so that a drop of many large pictures does not freeze the bar.
 void TestDirectUse::manyDroppedPicturesAreMadeWhileTheBarAnswers()
 {
-    TfrmToolbar& toolbar = StartBar({});
-    QTRY_VERIFY(fakes->icons.asked.isEmpty());
+    TfrmToolbar& toolbar = fx->StartWith({});
+    QTRY_VERIFY(fx->fakes.icons.asked.isEmpty());
     QList<QUrl> files;
     for (int i = 0; i < 30; ++i)
         files.append(QUrl::fromLocalFile(MakeFile(QStringLiteral("picture-%1.png").arg(i))));
     const auto data = UriList(files);
     QVERIFY(DragAndDrop(toolbar, *data, ButtonX(0)));
-    QVERIFY2(fakes->icons.asked.size() <= 1, qPrintable(fakes->icons.asked.join(u' ')));
-    QCOMPARE(toolbar.StrHolder1.size(), 30);
+    QVERIFY2(fx->fakes.icons.asked.size() <= 1, qPrintable(fx->fakes.icons.asked.join(u' ')));
+    QCOMPARE(toolbar.Data().StrHolder1.size(), 30);
     QCOMPARE(toolbar.ProgramButtons().size(), 30);
     // Every picture is made in the end.
     const auto allMade = [this, &files] {
         return std::all_of(files.cbegin(), files.cend(),
-                           [this](const QUrl& file) { return fakes->icons.asked.contains(file.toLocalFile()); });
+                           [this](const QUrl& file) { return fx->fakes.icons.asked.contains(file.toLocalFile()); });
     };
     QTRY_VERIFY_WITH_TIMEOUT(allMade(), 10000);
 }
