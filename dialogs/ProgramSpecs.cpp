@@ -295,6 +295,7 @@ void TfrmProgramSpecs::btnOKClick()
                                              .arg(tooLong),
                                          MessageIcon::Error, MessageButtons::Ok});
         editTitle->setFocus();
+        editTitle->selectAll();
         return;
     }
     accept();
