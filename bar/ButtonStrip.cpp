@@ -49,7 +49,7 @@ void ButtonStrip::Rebuild(int count, const std::function<void(int index)>& creat
         create(i);
 }
 
-void ButtonStrip::Add(int index, const QString& title)
+void ButtonStrip::Add(int index, const QString& title, const QString& command)
 {
     auto* button = new TSpeedButton(&panel_);
     button->resize(BarLayout::kButtonSize, BarLayout::kButtonSize);
@@ -62,6 +62,7 @@ void ButtonStrip::Add(int index, const QString& title)
         MakeGlyph(*button);
     button->setToolTip(title);
     button->setToolTipDuration(kTooltipMs);
+    button->setAccessibleDescription(command);
     ConnectGuarded(button, &TSpeedButton::clicked, this, dialogs_, [this, button] { handlers_.clicked(button); });
     ConnectGuarded(button, &TSpeedButton::mouseMoved, this, dialogs_, [this] { handlers_.pointerMoved(); });
     button->setDragEnabled(true);

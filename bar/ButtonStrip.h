@@ -36,8 +36,9 @@ public:
     // which adds the buttons again.
     void Rebuild(int count, const std::function<void(int index)>& create);
     // Adds the button for line `index` at the next place; shown at once, its
-    // picture made now or, while pictures are deferred, later.
-    void Add(int index, const QString& title);
+    // picture made now or, while pictures are deferred, later. The title is
+    // its tooltip and names it to a screen reader; the command describes it.
+    void Add(int index, const QString& title, const QString& command);
     // Ends a rebuild: its picture error is shown, unless pictures are still due.
     void Finish();
 

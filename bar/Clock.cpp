@@ -1,5 +1,7 @@
 #include "bar/Clock.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -24,6 +26,26 @@ QChar TimeSeparator(const QLocale& locale)
     return u':';
 }
 
+// A screen reader reads the clock as a text: the time it shows, read when
+// asked, so that it is current also while the folded bar stops the clock.
+class TAccessibleClock : public QAccessibleWidget {
+public:
+    explicit TAccessibleClock(TRxClock* clock) : QAccessibleWidget(clock, QAccessible::StaticText) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return ClockText(QTime::currentTime(), widget()->locale());
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* ClockFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(TRxClock::staticMetaObject.className()))
+        return new TAccessibleClock(static_cast<TRxClock*>(object));
+    return nullptr;
+}
+
 }  // namespace
 
 QString ClockText(const QTime& time, const QLocale& locale)
@@ -40,6 +62,7 @@ QString ClockText(const QTime& time, const QLocale& locale)
 
 TRxClock::TRxClock(QWidget* parent) : QFrame(parent)
 {
+    QAccessible::installFactory(ClockFactory);  // Qt keeps each factory once
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
     setMouseTracking(true);
@@ -67,6 +90,8 @@ void TRxClock::Tick()
     if (text != text_) {
         text_ = text;
         update();
+        QAccessibleEvent nameChange(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&nameChange);
     }
 }
 

@@ -13,6 +13,8 @@
 #include "platform/Screen.h"
 #include "platform/Services.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QDrag>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -28,10 +30,22 @@ namespace {
 
 constexpr int kTooltipMs = 2500;
 
+// A screen reader sees the bar as a window holding a tool bar, which is named
+// by the bar it shows.
+QAccessibleInterface* BarFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(TPanel::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::ToolBar);
+    if (className == QLatin1String(TfrmToolbar::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
 }  // namespace
 
 TPanel::TPanel(QWidget* parent) : QFrame(parent)
 {
+    QAccessible::installFactory(BarFactory);  // Qt keeps each factory once
     setMouseTracking(true);
 }
 
@@ -151,6 +165,8 @@ void TfrmToolbar::CreateControls()
     sbMenu->setGeometry(2, 2, 40, 25);
     sbMenu->setFlat(true);
     sbMenu->setToolTip(QStringLiteral("Customize"));
+    // Named by what it does; the tooltip describes it.
+    sbMenu->setAccessibleName(QStringLiteral("Dovrane menu"));
     sbMenu->setToolTipDuration(kTooltipMs);
     sbMenu->setGlyphDrawing(ToolsGlyph);
     sbMenu->setDropDownMenu(menu_.Menu());
@@ -254,6 +270,8 @@ void TfrmToolbar::FormShow()
 
 void TfrmToolbar::DoRefreshButtons()
 {
+    if (bars_.CurrentBar >= 1 && bars_.CurrentBar <= bars_.StrHolder4.size())
+        pnlMain->setAccessibleName(bars_.StrHolder4.at(bars_.CurrentBar - 1));
     strip_.Rebuild(static_cast<int>(CurrentList().size()), [this](int index) { DoCreateButton(index); });
     mark_.KeepWithin(ButtonCount());
     strip_.ShowFocusMark(mark_.Index());
@@ -265,7 +283,7 @@ void TfrmToolbar::DoCreateButton(int index)
 {
     DefinitionFields fields;
     DoParseString(index, fields);
-    strip_.Add(index, fields[Title]);
+    strip_.Add(index, fields[Title], fields[CommandLine]);
 }
 
 void TfrmToolbar::MakeGlyph(TSpeedButton& button)
@@ -440,6 +458,7 @@ void TfrmToolbar::miSetBarNamesClick()
     sbBar2->setToolTip(name2);
     names[2] = name3;
     sbBar3->setToolTip(name3);
+    pnlMain->setAccessibleName(names.at(bars_.CurrentBar - 1));
     if (changed)
         DoSaveChanges();
 }

@@ -67,8 +67,15 @@ TfrmCustomize::TfrmCustomize(const Services& services) : services_(services)
     lbTitles->setUniformItemSizes(true);
     lbTitles->setItemDelegate(new TitleLineDelegate(qMax(13, lbTitles->fontMetrics().height()), lbTitles));
 
+    lbTitles->setAccessibleName(QStringLiteral("Programs"));
+
+    // The arrows take no focus: Ctrl+Up and Ctrl+Down move the selected line.
     sbUp = MakeArrowButton(this, "sbUp", ArrowDirection::Up, {176, 104, 25, 25});
+    sbUp->setAccessibleName(QStringLiteral("Move Up"));
+    sbUp->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up));
     sbDown = MakeArrowButton(this, "sbDown", ArrowDirection::Down, {176, 136, 25, 25});
+    sbDown->setAccessibleName(QStringLiteral("Move Down"));
+    sbDown->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down));
     new TBevel(this, "Bevel1", TBevel::Shape::RightLine, {208, 8, 9, 257});
     btnAdd = MakeButton(this, "btnAdd", QStringLiteral("&Add"), {224, 8, 75, 25});
     btnEdit = MakeButton(this, "btnEdit", QStringLiteral("&Edit"), {224, 40, 75, 25});

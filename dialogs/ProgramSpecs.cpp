@@ -25,6 +25,7 @@ TComboEdit::TComboEdit(QWidget* parent) : QLineEdit(parent), button_(new QToolBu
 {
     button_->setObjectName(QStringLiteral("Button"));
     button_->setText(QStringLiteral("..."));
+    button_->setAccessibleName(QStringLiteral("Browse"));
     button_->setFocusPolicy(Qt::NoFocus);
     button_->setCursor(Qt::ArrowCursor);
     setTextMargins(0, 0, kButtonWidth, 0);
@@ -88,20 +89,26 @@ TfrmProgramSpecs::TfrmProgramSpecs(const Services& services) : services_(service
 {
     SetUpDialogForm(services_.screen, *this, "frmProgramSpecs", QStringLiteral("Program Specifications"), 509, 193);
 
-    MakeLabel(this, "Label2", QStringLiteral("Title:"), {48, 20, 40, 13}, Qt::AlignRight);
+    // Each label is its field's buddy: a screen reader names the field by it.
+    QLabel* label2 = MakeLabel(this, "Label2", QStringLiteral("Title:"), {48, 20, 40, 13}, Qt::AlignRight);
     editTitle = MakeEdit(this, "editTitle", {96, 16, 169, 21});
-    MakeLabel(this, "Label1", QStringLiteral("Command Line:"), {8, 52, 81, 13}, Qt::AlignRight);
+    label2->setBuddy(editTitle);
+    QLabel* label1 = MakeLabel(this, "Label1", QStringLiteral("Command Line:"), {8, 52, 81, 13}, Qt::AlignRight);
     editCmd = new TComboEdit(this);
     editCmd->setObjectName(QStringLiteral("editCmd"));
     editCmd->setGeometry(96, 48, 313, 21);
-    MakeLabel(this, "Label3", QStringLiteral("Parameters"), {24, 84, 64, 13}, Qt::AlignRight);
+    label1->setBuddy(editCmd);
+    QLabel* label3 = MakeLabel(this, "Label3", QStringLiteral("Parameters"), {24, 84, 64, 13}, Qt::AlignRight);
     editParams = MakeEdit(this, "editParams", {96, 80, 313, 21});
-    MakeLabel(this, "Label4", QStringLiteral("Start In:"), {40, 116, 49, 13}, Qt::AlignRight);
+    label3->setBuddy(editParams);
+    QLabel* label4 = MakeLabel(this, "Label4", QStringLiteral("Start In:"), {40, 116, 49, 13}, Qt::AlignRight);
     editStart = MakeEdit(this, "editStart", {96, 112, 313, 21});
+    label4->setBuddy(editStart);
 
     new TBevel(this, "Bevel2", TBevel::Shape::LoweredBox, {96, 144, 42, 42});
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setAccessibleName(QStringLiteral("Icon"));
     Image1->setGeometry(101, 149, 32, 32);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     btnChange = MakeButton(this, "btnChange", QStringLiteral("&Change Icon..."), {152, 152, 97, 25});

@@ -8,10 +8,13 @@
 #include "platform/Services.h"
 #include "widgets/SpeedButton.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -31,7 +34,10 @@ TfrmSelectIcon::TfrmSelectIcon(const Services& services) : services_(services)
     sbIconList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sbIconList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     sbIconList->horizontalScrollBar()->setTracking(true);
-    sbIconList->setFocusPolicy(Qt::NoFocus);  // the list is used with the mouse only
+    // Tab reaches the list after Browse...; the arrow keys choose in it.
+    sbIconList->setFocusPolicy(Qt::TabFocus);
+    sbIconList->installEventFilter(this);
+    sbIconList->setAccessibleName(QStringLiteral("Icons"));
     sbIconListContents = new QWidget;
     sbIconListContents->setObjectName(QStringLiteral("sbIconListContents"));
     sbIconListContents->resize(0, 0);
@@ -47,6 +53,7 @@ TfrmSelectIcon::TfrmSelectIcon(const Services& services) : services_(services)
 
     setTabOrder(btnOK, btnCancel);
     setTabOrder(btnCancel, btnBrowse);
+    setTabOrder(btnBrowse, sbIconList);
     btnOK->setFocus();
 
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
@@ -83,6 +90,8 @@ void TfrmSelectIcon::DoCreateIconList(const QString& fileName, int preselected)
         button->setGroupIndex(1);
         button->setGlyph(glyph);
         button->move(kListMargin + kButtonPitch * i, kListMargin);
+        button->setAccessibleName(QStringLiteral("Icon %1 of %2").arg(i + 1).arg(count));
+        connect(button, &TSpeedButton::toggled, this, [this] { DoShowKeyboardMark(); });
         button->setChecked(i == preselected);
         if (i == preselected)
             remembered = button;
@@ -95,6 +104,64 @@ void TfrmSelectIcon::DoCreateIconList(const QString& fileName, int preselected)
 
     if (remembered)
         ScrollIntoView(remembered);
+    DoShowKeyboardMark();
+}
+
+int TfrmSelectIcon::ChosenIndex() const
+{
+    for (std::size_t i = 0; i < iconButtons_.size(); ++i) {
+        if (iconButtons_[i]->isChecked())
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void TfrmSelectIcon::DoMoveChoice(int index)
+{
+    if (iconButtons_.empty())
+        return;
+    index = std::clamp(index, 0, static_cast<int>(iconButtons_.size()) - 1);
+    TSpeedButton* button = iconButtons_[static_cast<std::size_t>(index)];
+    button->setChecked(true);
+    ScrollIntoView(button);
+    DoShowKeyboardMark();
+}
+
+void TfrmSelectIcon::DoShowKeyboardMark()
+{
+    const bool keyboardInList = sbIconList->hasFocus();
+    int marked = ChosenIndex();
+    if (keyboardInList && marked < 0 && !iconButtons_.empty())
+        marked = 0;  // nothing is down yet: the first icon, which OK would take
+    for (std::size_t i = 0; i < iconButtons_.size(); ++i)
+        iconButtons_[i]->setFocusMark(keyboardInList && static_cast<int>(i) == marked);
+}
+
+bool TfrmSelectIcon::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != sbIconList)
+        return QDialog::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: DoShowKeyboardMark(); break;
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & ~Qt::KeypadModifier)
+            break;
+        const int chosen = ChosenIndex();
+        const int last = static_cast<int>(iconButtons_.size()) - 1;
+        switch (key->key()) {
+        case Qt::Key_Left: DoMoveChoice(chosen < 0 ? 0 : chosen - 1); return true;
+        case Qt::Key_Right: DoMoveChoice(chosen + 1); return true;
+        case Qt::Key_Home: DoMoveChoice(0); return true;
+        case Qt::Key_End: DoMoveChoice(last); return true;
+        default: break;
+        }
+        break;
+    }
+    default: break;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmSelectIcon::ScrollIntoView(TSpeedButton* button)

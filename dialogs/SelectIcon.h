@@ -42,9 +42,16 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The list by keyboard: Left, Right, Home and End choose an icon.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ScrollIntoView(TSpeedButton* button);
+    // Puts the button of icon `index` down and in view; with the keyboard in
+    // the list, it carries the keyboard's mark.
+    void DoMoveChoice(int index);
+    int ChosenIndex() const;
+    void DoShowKeyboardMark();
 
     const Services& services_;
     std::vector<TSpeedButton*> iconButtons_;

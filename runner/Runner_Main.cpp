@@ -77,6 +77,7 @@ TfrmRunner::TfrmRunner(const Services& services, QWidget* parent)
     // OK. Completing from the history would put a longer line in the field
     // and take the first Enter for itself.
     comboFileName->setCompleter(nullptr);
+    Label1->setBuddy(comboFileName);  // names the field for a screen reader
 
     btnOK = MakeButton(this, "btnOK", QStringLiteral("OK"), {152, 48, 75, 25});
     btnOK->setDefault(true);

@@ -5,11 +5,15 @@
 #include "widgets/FormLook.h"
 #include "platform/Services.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -47,6 +51,80 @@ void TRzLabel::paintEvent(QPaintEvent* /*event*/)
     painter.drawText(area.translated(-edge, -edge), flags, text());
     painter.setPen(TitleColour(palette()));
     painter.drawText(area, flags, text());
+}
+
+namespace {
+
+class TAccessibleLink : public QAccessibleWidget {
+public:
+    explicit TAccessibleLink(TLinkLabel* link) : QAccessibleWidget(link, QAccessible::Link) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<const QLabel*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.linked = true;
+        return state;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& actionName) override
+    {
+        // After the reader's call has returned: the box closes on the way.
+        if (actionName == pressAction()) {
+            QPointer<TLinkLabel> link = static_cast<TLinkLabel*>(widget());
+            QMetaObject::invokeMethod(
+                link, [link] { Q_EMIT link->clicked(); }, Qt::QueuedConnection);
+        }
+    }
+};
+
+QAccessibleInterface* LinkFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(TLinkLabel::staticMetaObject.className()))
+        return new TAccessibleLink(static_cast<TLinkLabel*>(object));
+    return nullptr;
+}
+
+}  // namespace
+
+TLinkLabel::TLinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
+{
+    QAccessible::installFactory(LinkFactory);  // Qt keeps each factory once
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void TLinkLabel::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            event->accept();
+            Q_EMIT clicked();
+            return;
+        default: break;
+        }
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void TLinkLabel::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    // The keyboard's mark: a dotted frame around the address.
+    QPainter painter(this);
+    QPen pen(palette().color(QPalette::WindowText), 1, Qt::DotLine);
+    painter.setPen(pen);
+    const int textWidth = fontMetrics().horizontalAdvance(text());
+    const int left = std::max(0, (width() - textWidth) / 2 - 2);
+    painter.drawRect(QRect(left, 0, std::min(width() - 1 - left, textWidth + 3), height() - 1));
 }
 
 void TLinkLabel::mouseReleaseEvent(QMouseEvent* event)
@@ -99,6 +177,11 @@ TfrmHelpAbout::TfrmHelpAbout(const Services& services, QWidget* parent)
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setGeometry(88, 168, 75, 25);
     btnOK->setDefault(true);
+    Image1->setAccessibleName(QStringLiteral("Dovrane"));
+    // OK has the keyboard when the box opens, so that Enter closes it; Tab
+    // reaches the link.
+    setTabOrder(btnOK, Label3);
+    btnOK->setFocus();
 
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     ConnectGuarded(Label3, &TLinkLabel::clicked, this, services_.dialogs, [this] { Label3Click(); });

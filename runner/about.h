@@ -32,16 +32,20 @@ protected:
 };
 
 // A label that reports a click of the left mouse button on it.
+// The web link: a click, or Enter or Space while it has the keyboard, follows
+// it. A screen reader sees a link that it can follow.
 class TLinkLabel : public QLabel {
     Q_OBJECT
 public:
-    using QLabel::QLabel;
+    explicit TLinkLabel(const QString& text, QWidget* parent = nullptr);
 
 Q_SIGNALS:
     void clicked();
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 class TfrmHelpAbout : public QDialog {

@@ -1,9 +1,11 @@
 #include "widgets/SpeedButton.h"
 
+#include "widgets/AccessibleButton.h"
 #include "widgets/BuiltInPictures.h"
 
-#include <QHelpEvent>
+#include <QAccessible>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -65,6 +67,7 @@ void DrawDropDownMark(QPainter& painter, QPoint topLeft, const QColor& colour)
 
 TSpeedButton::TSpeedButton(QWidget* parent) : QAbstractButton(parent)
 {
+    TAccessibleSpeedButton::Install();
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover, false);
@@ -129,6 +132,15 @@ void TSpeedButton::setFocusMark(bool shown)
         return;
     focusMark_ = shown;
     update();
+    // A screen reader follows the keyboard's mark as it follows the focus.
+    QAccessible::State changed;
+    changed.focused = true;
+    QAccessibleStateChangeEvent stateChange(this, changed);
+    QAccessible::updateAccessibility(&stateChange);
+    if (shown && window()->isActiveWindow()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
 }
 
 QSize TSpeedButton::sizeHint() const
@@ -179,6 +191,11 @@ QPixmap TSpeedButton::CurrentPicture() const
 
 bool TSpeedButton::event(QEvent* event)
 {
+    // The tooltip (a title, a bar's name) names the button for a screen reader.
+    if (event->type() == QEvent::ToolTipChange && accessibleName().isEmpty()) {
+        QAccessibleEvent nameChange(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&nameChange);
+    }
     // Tooltips are titles and bar names, which are plain text: "<b>Editor</b>"
     // shows as typed, never as markup.
     if (event->type() == QEvent::ToolTip && !toolTip().isEmpty()) {
