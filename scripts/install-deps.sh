@@ -20,6 +20,8 @@ packages=(
   xvfb xauth openbox fluxbox i3-wm i3status kwin-x11 xdotool trayer x11-utils imagemagick
   # tests and benchmarks: a private session bus, synthetic clicks, X resources of a client
   dbus-daemon libxtst-dev xrestop
+  # tests: the accessibility bus and a screen reader's view of it (AT-SPI)
+  at-spi2-core python3-pyatspi
   # the installed layout's validators, and the Debian package's
   desktop-file-utils appstream man-db lintian
   # the format and shell-script checks
