@@ -2,7 +2,7 @@
 
 #include "core/IconExtraction.h"
 #include "core/ProgramDefinition.h"
-#include "platform/freedesktop/DesktopEntries.h"
+#include "platform/FallbackIcons.h"
 #include "platform/Shell.h"
 
 #include <QFile>
@@ -51,15 +51,12 @@ QString BreakingName()
     return QStringLiteral("a \"|\" or a line break in it cannot be kept in a bar's definitions");
 }
 
-// The title of a file or folder: a desktop entry's own name, else the name
+// The title of a file or folder: a launcher's own name, else the name
 // without its extension (a folder keeps its whole name).
-QString TitleOf(const QString& path, const QFileInfo& info, bool desktopEntry)
+QString TitleOf(const QString& path, const QFileInfo& info, const std::optional<QString>& launcherTitle)
 {
-    if (desktopEntry) {
-        const QString name = LocalizedEntryName(path);
-        if (!name.isEmpty())
-            return name;
-    }
+    if (launcherTitle && !launcherTitle->isEmpty())
+        return *launcherTitle;
     QString title = info.isDir() ? info.fileName() : info.completeBaseName();
     if (title.isEmpty())
         title = info.fileName();  // ".profile", or a folder given with a closing "/"
@@ -70,7 +67,8 @@ QString TitleOf(const QString& path, const QFileInfo& info, bool desktopEntry)
 
 // A file, folder or desktop entry; what browsing for a program fills in, with
 // the file's own or type icon for documents and folders.
-std::optional<DefinitionFields> FieldsForFile(const QString& path, IIconService& icons, QString& refusal)
+std::optional<DefinitionFields> FieldsForFile(const QString& path, IIconService& icons, IShell& shell,
+                                              QString& refusal)
 {
     if (QFile::encodeName(path).size() > kMaxDroppedPathBytes) {
         refusal = Refusal(path, TooLong());
@@ -85,17 +83,18 @@ std::optional<DefinitionFields> FieldsForFile(const QString& path, IIconService&
         refusal = Refusal(path, QStringLiteral("it no longer exists"));
         return std::nullopt;
     }
-    const bool desktopEntry = info.isFile() && path.endsWith(QLatin1String(".desktop"));
-    const bool program = info.isFile() && info.isExecutable() && !desktopEntry;
+    // A launcher starts its program itself, even when it is executable.
+    const std::optional<QString> launcherTitle = info.isFile() ? shell.LauncherTitle(path) : std::nullopt;
+    const bool program = info.isFile() && info.isExecutable() && !launcherTitle;
 
     DefinitionFields fields;
-    fields[Title] = TitleOf(path, info, desktopEntry);
+    fields[Title] = TitleOf(path, info, launcherTitle);
     fields[CommandLine] = path;
     if (program) {
         fields[StartIn] = StartInFor(path);
         fields[IconFile] = FirstIconFile(icons, path);
     } else {
-        // A desktop entry's or image's own icon; for a document or folder the
+        // A launcher's or image's own icon; for a document or folder the
         // bar shows the icon of its type, which the path itself leads to.
         fields[IconFile] = path;
     }
@@ -160,7 +159,7 @@ DroppedItems DefinitionsForDrop(const QList<QUrl>& items, IIconService& icons, I
         QString refusal;
         std::optional<DefinitionFields> fields;
         if (url.isLocalFile())
-            fields = FieldsForFile(url.toLocalFile(), icons, refusal);
+            fields = FieldsForFile(url.toLocalFile(), icons, shell, refusal);
         else if (IsWebAddress(url))
             fields = FieldsForAddress(url, shell, refusal);
         else

@@ -42,3 +42,11 @@ std::optional<std::int32_t> ReadIntegerText(QStringView text)
         return std::nullopt;
     return std::int32_t(value);
 }
+
+std::optional<int> ReadSettingsInteger(const QString& text, bool hexAfter0x)
+{
+    const QStringView trimmed = QStringView(text).trimmed();
+    if (hexAfter0x && trimmed.size() > 2 && trimmed.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        return ReadHexDigits(trimmed.mid(2));
+    return ReadIntegerText(trimmed);
+}

@@ -6,7 +6,11 @@
 #include <QString>
 
 class IShell;
+enum class LaunchFailure : int;  // platform/Shell.h
 
+// How a started program's first window is to be shown. Every launcher shows
+// it normally, and the desktop takes no wish of the kind from a launcher, so
+// the shell is never told.
 enum class TShowMode { smNormal, smMaximized, smMinimized };
 
 // A failed launch: the shell's failure code and its launch error message, or
@@ -17,12 +21,9 @@ public:
     int ErrorCode;
 };
 
-// The launch error message for a shell failure code (string 25000 + code);
-// the empty text for a code without one.
-QString LaunchErrorMessage(int code);
-
-// The shell's show command for a show mode: 1 normal, 3 maximized, 2 minimized.
-int ShowCommandFor(TShowMode mode);
+// The launch error message of a failure kind; the empty text for a value that
+// names no kind.
+QString LaunchErrorMessage(LaunchFailure failure);
 
 class TRzLauncher {
 public:

@@ -1,6 +1,5 @@
 #include "dialogs/ProgramSpecs.h"
 
-#include "platform/freedesktop/DesktopEntries.h"
 #include "platform/Dialogs.h"
 #include "widgets/ErrorDisplay.h"
 #include "widgets/FormLook.h"
@@ -73,13 +72,11 @@ bool PathExists(const QString& commandLine)
     return !commandLine.isEmpty() && QFileInfo::exists(commandLine);
 }
 
-QString TitleFor(const QString& file)
+QString TitleFor(IShell& shell, const QString& file)
 {
-    if (file.endsWith(QStringLiteral(".desktop"))) {
-        const QString name = LocalizedEntryName(file);
-        if (!name.isEmpty())
-            return name;
-    }
+    const std::optional<QString> launcherTitle = shell.LauncherTitle(file);
+    if (launcherTitle && !launcherTitle->isEmpty())
+        return *launcherTitle;
     return FileNamePart(file);
 }
 
@@ -257,7 +254,7 @@ void TfrmProgramSpecs::editCmdButtonClick()
         openFileName_ = file;
         editCmd->setText(file);
         if (editTitle->text().isEmpty())
-            editTitle->setText(TitleFor(file));
+            editTitle->setText(TitleFor(services_.shell, file));
         if (editStart->text().isEmpty())
             editStart->setText(StartInFor(file));
         // A new program always starts from its first icon.

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QString>
 
+class IShell;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -90,6 +91,6 @@ private:
 bool ProgramFileExists(const QString& commandLine);
 // The same for a file or a folder.
 bool PathExists(const QString& commandLine);
-// The title a browsed-to file suggests: a desktop entry's localised Name, or
-// else the file's name.
-QString TitleFor(const QString& file);
+// The title a browsed-to file suggests: a launcher's own name, or else the
+// file's name.
+QString TitleFor(IShell& shell, const QString& file);

@@ -1,20 +1,42 @@
 #pragma once
 // Opening a program, document, folder or web address the way the desktop's
-// file manager would, as one request with the shell's failure codes.
+// file manager would, as one request that succeeds or fails with a named kind.
 
 #include <QString>
+#include <optional>
 
 struct ShellRequest {
-    QString file;         // what to open
-    QString parameters;   // passed to a program, split by the shell's quoting rules
-    QString directory;    // working folder; empty: the current folder
-    int showCommand = 1;  // 1 normal, 3 maximized, 2 minimized (nothing to map it to on X11)
+    QString file;        // what to open
+    QString parameters;  // passed to a program, split by the shell's quoting rules
+    QString directory;   // working folder; empty: the current folder
+};
+
+// Why the shell could not open something. Each kind's value is the shell's
+// failure code for it, the number a launch error carries.
+enum class LaunchFailure : int {
+    OutOfResources = 0,
+    FileNotFound = 2,
+    PathNotFound = 3,
+    AccessDenied = 5,
+    SeparateDataSegments = 6,
+    OutOfMemory = 8,
+    WrongWindowsVersion = 10,
+    BadFormat = 11,
+    OtherOperatingSystem = 12,
+    MsDos4Application = 13,
+    UnknownExecutableType = 14,
+    RealModeApplication = 15,
+    MultipleDataSegments = 16,
+    CompressedExecutable = 19,
+    InvalidLibrary = 20,
+    NeedsWin32Extensions = 21,
+    NoAssociation = 31,
 };
 
 struct ShellResult {
     bool ok = false;
-    int code = 0;  // on failure: the shell's failure code (0 to 32)
-    // On failure, a message of its own where the code's message would not
+    LaunchFailure failure = LaunchFailure::OutOfResources;  // on failure: its kind
+    // On failure, a message of its own where the kind's message would not
     // tell the user why; empty otherwise.
     QString message = {};
 };
@@ -31,4 +53,8 @@ public:
     // what Execute starts for a bare name that names nothing in the current
     // folder.
     virtual bool FindsOnPath(const QString& name) = 0;
+    // When `path` is a launcher of the desktop (a file that starts a program
+    // as it says), the name it shows the user, empty when it names itself
+    // nothing; for any other file, nothing.
+    virtual std::optional<QString> LauncherTitle(const QString& path) = 0;
 };

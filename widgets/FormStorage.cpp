@@ -11,15 +11,11 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cstdio>
-#include <iterator>
 
 namespace {
 
-const QString kCountKey = QStringLiteral("Count");
 const QString kFlagsKey = QStringLiteral("Flags");
 const QString kShowCmdKey = QStringLiteral("ShowCmd");
 const QString kPixelsPerInchKey = QStringLiteral("PixelsPerInch");
@@ -29,55 +25,10 @@ const QString kVisibleKey = QStringLiteral("Visible");
 constexpr int kShowMinimized = 2;
 constexpr int kShowHidden = 0;
 
-QString ItemKey(int index)
-{
-    return QStringLiteral("Item") + QString::number(index);
-}
-
-// ItemKey in a string kept from one item to the next (no allocation per item).
-void SetItemKey(QString& key, int index)
-{
-    char digits[12];
-    char* first = std::end(digits);
-    unsigned value = unsigned(index);  // indexes are never negative
-    do {
-        *--first = char('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    key = QLatin1String("Item");  // reuses the string's room
-    key.append(QLatin1String(first, std::end(digits)));
-}
-
-// The index of an "Item<n>" key (any ASCII case, n in plain decimal), or -1.
-int ItemIndexOf(const QString& key)
-{
-    constexpr char16_t prefix[] = u"item";
-    constexpr int prefixLength = 4;
-    if (key.size() <= prefixLength || key.size() > prefixLength + 10)
-        return -1;
-    for (int i = 0; i < prefixLength; ++i) {
-        char16_t c = key.at(i).unicode();
-        if (c >= u'A' && c <= u'Z')
-            c = char16_t(c + (u'a' - u'A'));
-        if (c != prefix[i])
-            return -1;
-    }
-    const QStringView digits = QStringView(key).mid(prefixLength);
-    if (digits.size() > 1 && digits.front() == u'0')
-        return -1;
-    for (QChar c : digits) {
-        if (c < u'0' || c > u'9')
-            return -1;
-    }
-    bool ok = false;
-    const int index = digits.toInt(&ok);
-    return ok ? index : -1;
-}
-
 int ReadInteger(const IniDocument& doc, const QString& section, const QString& key, int defaultValue, bool hexAfter0x)
 {
     const QString text = doc.ReadString(section, key, QString::number(defaultValue));
-    return TFormStorage::ParseInteger(text, hexAfter0x).value_or(defaultValue);
+    return ReadSettingsInteger(text, hexAfter0x).value_or(defaultValue);
 }
 
 // A position key: the one for the current screen size, else the plain one.
@@ -95,7 +46,7 @@ std::array<int, 4> PositionWords(const QString& text, const std::array<int, 4>& 
     const QStringList words = text.split(separators, Qt::SkipEmptyParts);
     std::array<int, 4> values = defaults;
     for (int i = 0; i < 4 && i < words.size(); ++i)
-        values[std::size_t(i)] = TFormStorage::ParseInteger(words.at(i), false).value_or(defaults[std::size_t(i)]);
+        values[std::size_t(i)] = ReadSettingsInteger(words.at(i), false).value_or(defaults[std::size_t(i)]);
     return values;
 }
 
@@ -113,10 +64,7 @@ TFormStorage::TFormStorage(const Services& services, QWidget& window, QString in
 
 std::optional<int> TFormStorage::ParseInteger(const QString& text, bool hexAfter0x)
 {
-    const QStringView trimmed = QStringView(text).trimmed();
-    if (hexAfter0x && trimmed.size() > 2 && trimmed.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
-        return ReadHexDigits(trimmed.mid(2));
-    return ReadIntegerText(trimmed);
+    return ReadSettingsInteger(text, hexAfter0x);
 }
 
 QString TFormStorage::ListSection(const StoredList& stored) const
@@ -202,7 +150,7 @@ bool TFormStorage::Write(std::optional<bool> visible)
     if (visible)
         SaveWindowSection(doc, *visible);
     for (const StoredList& stored : storedProps)
-        SaveList(doc, stored);
+        SaveStoredList(doc, ListSection(stored), stored.list ? *stored.list : QStringList());
     if (!services_.profile.Store(doc))
         throw EDovraneError(QStringLiteral("Unable to write to %1").arg(services_.profile.FileName()));
     return true;
@@ -226,67 +174,15 @@ void TFormStorage::SaveWindowSection(IniDocument& doc, bool visible) const
     doc.WriteString(iniSection_, kVisibleKey, visible ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void TFormStorage::SaveList(IniDocument& doc, const StoredList& stored) const
-{
-    // The section goes whether or not the list has entries; an empty list has none.
-    doc.ReplaceSection(ListSection(stored), [&stored](const IniDocument::KeyWriter& write) {
-        if (!stored.list || stored.list->isEmpty())
-            return;
-        const QStringList& list = *stored.list;
-        write(kCountKey, QString::number(list.size()));
-        QString key;
-        for (int i = 0; i < list.size(); ++i) {
-            SetItemKey(key, i);
-            write(key, list.at(i));
-        }
-    });
-}
-
 // ---- Restoring ----
-
-int TFormStorage::ListLength(const IniDocument& doc, const QString& section, int count)
-{
-    if (count <= kPlausibleCount)
-        return count;
-    // A whole list is the common case: its last item is there, and the
-    // section holds about as many keys as the list has items.
-    const int keys = doc.KeyCount(section);
-    if (count - keys <= kPlausibleCount && doc.HasKey(section, ItemKey(count - 1)))
-        return count;
-    int highest = -1;
-    int present = 0;
-    for (const QString& key : doc.KeyNames(section)) {
-        const int index = ItemIndexOf(key);
-        if (index >= 0 && index < count) {
-            highest = std::max(highest, index);
-            ++present;
-        }
-    }
-    return std::min(highest + 1, present + kPlausibleCount);
-}
 
 void TFormStorage::RestoreList(const IniDocument& doc, const StoredList& stored) const
 {
     if (!stored.list)
         return;
     try {
-        const QString section = ListSection(stored);
-        const int count = ParseInteger(doc.ReadString(section, kCountKey, QStringLiteral("0")), false).value_or(0);
-        if (count <= 0)
-            return;
-
-        const int length = ListLength(doc, section, count);
-        if (length <= 0)
-            return;
-
-        QStringList items;
-        items.reserve(length);
-        QString key;
-        for (int i = 0; i < length; ++i) {
-            SetItemKey(key, i);
-            items.append(doc.ReadString(section, key, QString()));
-        }
-        *stored.list = std::move(items);
+        if (std::optional<QStringList> items = RestoreStoredList(doc, ListSection(stored)))
+            *stored.list = std::move(*items);
     } catch (const std::exception&) {
         // The list keeps what it held; the other lists are restored.
     }

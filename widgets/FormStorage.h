@@ -1,5 +1,6 @@
 #pragma once
-// Keeps a window's placement and some of its string lists in the settings file.
+// Keeps a window's placement and some of its string lists in the settings file
+// (the lists' own part is core/StoredLists.h).
 // The window calls Restore when it is shown, CloseQuery when it is allowed to
 // close and Destroyed when it goes away; each save is one transaction: the
 // file is read as it is, changed in memory and replaced in one step.
@@ -9,6 +10,7 @@
 // "<iniSection>.<itemName>" with "Count" and "Item0", "Item1", ... (no section
 // for an empty list).
 
+#include "core/StoredLists.h"
 #include "platform/Screen.h"
 
 #include <QString>
@@ -29,11 +31,7 @@ public:
         QStringList* list;
     };
 
-    // A "Count" up to this is taken as it stands, missing items reading as
-    // empty entries. A larger one is taken only as far as the highest "Item"
-    // key below it, and never for more entries than the section has keys
-    // plus this many: a damaged count neither hangs nor exhausts memory.
-    static constexpr int kPlausibleCount = 1000;
+    static constexpr int kPlausibleCount = kPlausibleListCount;
 
     TFormStorage(const Services& services, QWidget& window, QString iniSection);
 
@@ -58,9 +56,7 @@ public:
     // it, and the saves at the end still take place.
     void SaveLists();
 
-    // An integer as the settings file spells it: optionally signed decimal,
-    // or hexadecimal after "$" (and after "0x"/"0X" in a text longer than
-    // two characters when `hexAfter0x`). Nothing when the text is no integer.
+    // An integer as the settings file spells it (see ReadSettingsInteger).
     static std::optional<int> ParseInteger(const QString& text, bool hexAfter0x);
 
 private:
@@ -71,10 +67,7 @@ private:
     bool Write(std::optional<bool> visible);
     void SaveAndReport(bool visible);  // Save, with a failure shown or written out
     void SaveWindowSection(IniDocument& doc, bool visible) const;
-    void SaveList(IniDocument& doc, const StoredList& stored) const;
     void RestoreList(const IniDocument& doc, const StoredList& stored) const;
-    // How many entries a list section with this "Count" gives (see kPlausibleCount).
-    static int ListLength(const IniDocument& doc, const QString& section, int count);
     void RestorePosition(const IniDocument& doc);
     void PreventResize();
     QString ListSection(const StoredList& stored) const;

@@ -239,3 +239,15 @@ QString LocalizedEntryName(const QString& fileName)
     }
     return keys.value(QStringLiteral("Name"));
 }
+
+bool IsDesktopEntryName(const QString& fileName)
+{
+    return fileName.endsWith(QLatin1String(".desktop"));
+}
+
+std::optional<QString> DesktopEntryTitle(const QString& fileName)
+{
+    if (!IsDesktopEntryName(fileName))
+        return std::nullopt;
+    return LocalizedEntryName(fileName);
+}

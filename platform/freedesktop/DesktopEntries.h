@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The keys of the "[Desktop Entry]" group (unlocalised keys only), values with
 // the format's escapes (\s \n \t \r \\) undone. Empty when the file cannot be read.
@@ -15,6 +16,13 @@ QHash<QString, QString> ReadDesktopEntry(const QString& fileName);
 // LC_MESSAGES or LANG, matched by the Desktop Entry Specification's rules
 // for localised keys); empty when the file has none or cannot be read.
 QString LocalizedEntryName(const QString& fileName);
+
+// Whether the file's name marks it as a desktop entry (".desktop").
+bool IsDesktopEntryName(const QString& fileName);
+
+// A desktop entry's title: its Name in the user's language, empty when it has
+// none or cannot be read; nothing for a file that is no desktop entry by its name.
+std::optional<QString> DesktopEntryTitle(const QString& fileName);
 
 // The program an Exec value starts: its first argument, unquoted.
 QString ExecProgram(const QString& exec);

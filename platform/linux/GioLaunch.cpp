@@ -75,7 +75,7 @@ bool QuotesFileFieldCode(const char* exec)
     return false;
 }
 
-int CodeForLaunchError(const GioFunctions& gio, const GError* error)
+LaunchFailure CodeForLaunchError(const GioFunctions& gio, const GError* error)
 {
     if (error && error->domain == G_SPAWN_ERROR) {
         switch (error->code) {
@@ -166,8 +166,8 @@ ShellResult OpenWithDefaultApplication(const QByteArray& path, const struct stat
 
 ShellResult OpenUri(const QByteArray& uri, const char* scheme, const QByteArray& folder)
 {
-    if (const int code = CheckWorkingFolder(folder); code != kNone)
-        return Failure(code);
+    if (const std::optional<LaunchFailure> failure = CheckWorkingFolder(folder))
+        return Failure(*failure);
     const GioFunctions* gio = Gio();
     if (!gio)
         return Failure(kNoAssociation);

@@ -1,5 +1,6 @@
 #include "platform/linux/LinuxShell.h"
 
+#include "platform/freedesktop/DesktopEntries.h"
 #include "platform/linux/GioLibrary.h"
 #include "platform/linux/ShellParts.h"
 
@@ -14,13 +15,13 @@ enum class Action { Default, OpenOnly };
 ShellResult OpenPath(const QByteArray& file, const QString& parameters, const QByteArray& folder, Action action)
 {
     const Located target = Locate(file);
-    if (target.failure != kNone)
-        return Failure(target.failure);
-    if (const int code = CheckWorkingFolder(folder); code != kNone)
-        return Failure(code);
+    if (target.failure)
+        return Failure(*target.failure);
+    if (const std::optional<LaunchFailure> failure = CheckWorkingFolder(folder))
+        return Failure(*failure);
 
     const bool regular = S_ISREG(target.info.st_mode);
-    if (action == Action::Default && regular && target.path.endsWith(".desktop"))
+    if (action == Action::Default && regular && IsDesktopEntryName(QFile::decodeName(target.path)))
         return StartDesktopEntry(target.path, parameters, folder);
     if (action == Action::Default && regular && (target.info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)))
         return StartProgram(target.path, parameters, folder);
@@ -84,4 +85,9 @@ bool LinuxShell::FindsOnPath(const QString& name)
         return false;
     g_autofree char* program = g_find_program_in_path(text.constData());
     return program != nullptr;
+}
+
+std::optional<QString> LinuxShell::LauncherTitle(const QString& path)
+{
+    return DesktopEntryTitle(path);
 }

@@ -23,4 +23,5 @@ public:
     ShellResult Execute(const ShellRequest& request) override;
     bool OpensAddress(const QString& address) override;
     bool FindsOnPath(const QString& name) override;
+    std::optional<QString> LauncherTitle(const QString& path) override;
 };

@@ -24,7 +24,7 @@ void DetachAndResetSignals()
 
 namespace {
 
-int CodeForExecError(int error)
+LaunchFailure CodeForExecError(int error)
 {
     switch (error) {
     case ENOENT:
@@ -46,7 +46,7 @@ int CodeForExecError(int error)
     }
 }
 
-int CodeForFolderError(int error)
+LaunchFailure CodeForFolderError(int error)
 {
     return error == EACCES ? kAccessDenied : error == ENOMEM ? kOutOfMemory : kPathNotFound;
 }

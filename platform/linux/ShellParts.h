@@ -17,35 +17,34 @@
 
 namespace linuxshell {
 
-// The shell's failure codes that this service reports.
-constexpr int kNone = -1;
-constexpr int kOtherFailure = 0;
-constexpr int kFileNotFound = 2;
-constexpr int kPathNotFound = 3;
-constexpr int kAccessDenied = 5;
-constexpr int kOutOfMemory = 8;
-constexpr int kBadFormat = 11;
-constexpr int kNoAssociation = 31;
+// The failures that this service reports.
+constexpr LaunchFailure kOtherFailure = LaunchFailure::OutOfResources;
+constexpr LaunchFailure kFileNotFound = LaunchFailure::FileNotFound;
+constexpr LaunchFailure kPathNotFound = LaunchFailure::PathNotFound;
+constexpr LaunchFailure kAccessDenied = LaunchFailure::AccessDenied;
+constexpr LaunchFailure kOutOfMemory = LaunchFailure::OutOfMemory;
+constexpr LaunchFailure kBadFormat = LaunchFailure::BadFormat;
+constexpr LaunchFailure kNoAssociation = LaunchFailure::NoAssociation;
 
 inline ShellResult Success()
 {
-    return {true, 0};
+    return {true};
 }
-inline ShellResult Failure(int code)
+inline ShellResult Failure(LaunchFailure failure)
 {
-    return {false, code};
+    return {false, failure};
 }
 
 // ---- Paths (ShellPaths.cpp) -------------------------------------------------
 
-// The code for a path that could not be reached: a missing folder on the way
-// is told apart from a missing last name.
-int CodeForUnreachable(const QByteArray& path, int error);
+// The failure for a path that could not be reached: a missing folder on the
+// way is told apart from a missing last name.
+LaunchFailure CodeForUnreachable(const QByteArray& path, int error);
 
 struct Located {
     QByteArray path;  // absolute
     struct stat info {};
-    int failure = kNone;
+    std::optional<LaunchFailure> failure;
 };
 
 // What `file` names: a path from the current folder, or else, for a bare name,
@@ -53,8 +52,8 @@ struct Located {
 Located Locate(const QByteArray& file);
 
 // The working folder must be an existing folder that may be entered; empty
-// means the current folder.
-int CheckWorkingFolder(const QByteArray& folder);
+// means the current folder. Nothing when it may be used.
+std::optional<LaunchFailure> CheckWorkingFolder(const QByteArray& folder);
 
 // ---- Parameters (ShellArguments.cpp) ----------------------------------------
 

@@ -37,7 +37,7 @@ QByteArray Absolute(const QByteArray& path)
 
 }  // namespace
 
-int CodeForUnreachable(const QByteArray& path, int error)
+LaunchFailure CodeForUnreachable(const QByteArray& path, int error)
 {
     switch (error) {
     case EACCES: return kAccessDenied;
@@ -67,16 +67,18 @@ Located Locate(const QByteArray& file)
     return result;
 }
 
-int CheckWorkingFolder(const QByteArray& folder)
+std::optional<LaunchFailure> CheckWorkingFolder(const QByteArray& folder)
 {
     if (folder.isEmpty())
-        return kNone;
+        return std::nullopt;
     struct stat info;
     if (stat(folder.constData(), &info) != 0)
         return errno == EACCES ? kAccessDenied : errno == ENOMEM ? kOutOfMemory : kPathNotFound;
     if (!S_ISDIR(info.st_mode))
         return kPathNotFound;
-    return access(folder.constData(), X_OK) == 0 ? kNone : kAccessDenied;
+    if (access(folder.constData(), X_OK) != 0)
+        return kAccessDenied;
+    return std::nullopt;
 }
 
 }  // namespace linuxshell

@@ -424,7 +424,6 @@ void TestToolbar::launchSuccessFolds()
     QCOMPARE(request.file, QStringLiteral("/usr/bin/calc"));
     QCOMPARE(request.parameters, QStringLiteral("-x 1"));
     QCOMPARE(request.directory, QStringLiteral("/tmp/work"));
-    QCOMPARE(request.showCommand, 1);
     QCOMPARE(b.geometry(), QRect(0, 0, 1, 1));
     QVERIFY(fx->fakes.dialogs.messages.isEmpty());
 }
@@ -432,7 +431,7 @@ void TestToolbar::launchSuccessFolds()
 void TestToolbar::launchFailureShowsTheBoxAndKeepsTheBarOpen()
 {
     TfrmToolbar& b = fx->Start();
-    fx->fakes.shell.result = {false, 2};
+    fx->fakes.shell.result = {false, LaunchFailure::FileNotFound};
     b.Data().StrHolder1 = QStringList{Definition("Missing", "/no/such/program")};
     b.DoRefreshButtons();
     QTest::mouseClick(b.ProgramButtons().front(), Qt::LeftButton);

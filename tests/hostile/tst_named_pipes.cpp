@@ -140,11 +140,11 @@ private Q_SLOTS:
                });
         QTest::newRow("launching a desktop entry that is a pipe") << entry << std::function<bool()>([entry] {
             LinuxShell shell;
-            return !shell.Execute({entry, QString(), QString(), 1}).ok;
+            return !shell.Execute({entry, QString(), QString()}).ok;
         });
         QTest::newRow("opening a document that is a pipe") << document << std::function<bool()>([document] {
             LinuxShell shell;
-            return !shell.Execute({document, QString(), QString(), 1}).ok;
+            return !shell.Execute({document, QString(), QString()}).ok;
         });
         QTest::newRow("reading a regular file") << picture << std::function<bool()>([picture] {
             return !ReadRegularFile(picture, 1024).has_value() && OpenRegularFile(picture) < 0;

@@ -12,8 +12,8 @@ class LauncherTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void requestCarriesFieldsAndShowCommand_data();
-    void requestCarriesFieldsAndShowCommand();
+    void requestCarriesTheFieldsWhateverTheShowMode_data();
+    void requestCarriesTheFieldsWhateverTheShowMode();
     void longFieldsArriveWhole();
     void messageTable_data();
     void messageTable();
@@ -25,20 +25,18 @@ private Q_SLOTS:
     void connectedHandlerErrorsAreShownAndTheSignalGoesOn();
 };
 
-void LauncherTest::requestCarriesFieldsAndShowCommand_data()
+// The desktop takes no show mode from a launcher: the request is the same for each.
+void LauncherTest::requestCarriesTheFieldsWhateverTheShowMode_data()
 {
     QTest::addColumn<TShowMode>("mode");
-    QTest::addColumn<int>("showCommand");
-    // Maximized comes before minimized: 1, 3, 2.
-    QTest::newRow("normal") << TShowMode::smNormal << 1;
-    QTest::newRow("maximized") << TShowMode::smMaximized << 3;
-    QTest::newRow("minimized") << TShowMode::smMinimized << 2;
+    QTest::newRow("normal") << TShowMode::smNormal;
+    QTest::newRow("maximized") << TShowMode::smMaximized;
+    QTest::newRow("minimized") << TShowMode::smMinimized;
 }
 
-void LauncherTest::requestCarriesFieldsAndShowCommand()
+void LauncherTest::requestCarriesTheFieldsWhateverTheShowMode()
 {
     QFETCH(TShowMode, mode);
-    QFETCH(int, showCommand);
     FakeShell shell;
     TRzLauncher launcher(shell);
     QCOMPARE(launcher.ShowMode, TShowMode::smNormal);
@@ -54,7 +52,6 @@ void LauncherTest::requestCarriesFieldsAndShowCommand()
     QCOMPARE(request.file, QStringLiteral("/usr/bin/editor"));
     QCOMPARE(request.parameters, QStringLiteral("-n \"a b\""));
     QCOMPARE(request.directory, QStringLiteral("/home/user/work"));
-    QCOMPARE(request.showCommand, showCommand);
 }
 
 // Nothing is cut to 255 characters: a cut path or parameter list would start
@@ -117,7 +114,7 @@ void LauncherTest::messageTable()
 {
     QFETCH(int, code);
     QFETCH(QString, message);
-    QCOMPARE(LaunchErrorMessage(code), message);
+    QCOMPARE(LaunchErrorMessage(static_cast<LaunchFailure>(code)), message);
 }
 
 void LauncherTest::failureRaisesLaunchError_data()
@@ -137,7 +134,7 @@ void LauncherTest::failureRaisesLaunchError()
     QFETCH(QString, shellMessage);
     QFETCH(QString, message);
     FakeShell shell;
-    shell.result = {false, code, shellMessage};
+    shell.result = {false, static_cast<LaunchFailure>(code), shellMessage};
     TRzLauncher launcher(shell);
     launcher.ProgramName = QStringLiteral("missing");
 
@@ -154,11 +151,11 @@ void LauncherTest::errorBoxText_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("boxText");
-    QTest::newRow("2: after a letter") << LaunchErrorMessage(2) << QStringLiteral("File was not found.");
-    QTest::newRow("13: after a digit") << LaunchErrorMessage(13)
+    QTest::newRow("2: after a letter") << LaunchErrorMessage(LaunchFailure::FileNotFound) << QStringLiteral("File was not found.");
+    QTest::newRow("13: after a digit") << LaunchErrorMessage(LaunchFailure::MsDos4Application)
                                        << QStringLiteral("Application was designed for MS-DOS 4.0.");
-    QTest::newRow("31") << LaunchErrorMessage(31) << QStringLiteral("No association for specified file type.");
-    QTest::newRow("27: no message") << LaunchErrorMessage(27) << QString();
+    QTest::newRow("31") << LaunchErrorMessage(LaunchFailure::NoAssociation) << QStringLiteral("No association for specified file type.");
+    QTest::newRow("27: no message") << LaunchErrorMessage(static_cast<LaunchFailure>(27)) << QString();
     QTest::newRow("ends in a period") << QStringLiteral("Done.") << QStringLiteral("Done.");
     QTest::newRow("ends in a parenthesis") << QStringLiteral("Failed (twice)") << QStringLiteral("Failed (twice)");
     QTest::newRow("ends in a slash") << QStringLiteral("/usr/bin/") << QStringLiteral("/usr/bin/.");
@@ -176,7 +173,7 @@ void LauncherTest::errorBoxText()
 void LauncherTest::failedLaunchShowsBoxAndStopsHandler()
 {
     FakeServices fakes;
-    fakes.shell.result = {false, 2};
+    fakes.shell.result = {false, LaunchFailure::FileNotFound};
     TRzLauncher launcher(fakes.shell);
     launcher.ProgramName = QStringLiteral("/nowhere/program");
     bool restRan = false;

@@ -182,7 +182,7 @@ void LinuxShellTest::cleanup()
 void LinuxShellTest::LaunchAndRecord(const ShellRequest& request, Record& record)
 {
     const ShellResult result = shell_.Execute(request);
-    QVERIFY2(result.ok, qPrintable(QStringLiteral("failed with code %1").arg(result.code)));
+    QVERIFY2(result.ok, qPrintable(QStringLiteral("failed with code %1").arg(static_cast<int>(result.failure))));
     // The started program is no child of ours: nothing to reap, no zombie.
     errno = 0;
     QCOMPARE(waitpid(-1, nullptr, WNOHANG), pid_t(-1));
@@ -242,7 +242,7 @@ void LinuxShellTest::programGetsLiteralArguments()
     QDir().mkpath(At("work"));
 
     Record record;
-    LaunchAndRecord({At("bin/record.sh"), parameters, At("work"), 1}, record);
+    LaunchAndRecord({At("bin/record.sh"), parameters, At("work")}, record);
     if (QTest::currentTestFailed())
         return;
 
@@ -257,7 +257,7 @@ void LinuxShellTest::emptyStartDirIsCurrentFolder()
     QVERIFY(QDir::setCurrent(At("current")));
 
     Record record;
-    LaunchAndRecord({At("bin/record.sh"), "x", QString(), 1}, record);
+    LaunchAndRecord({At("bin/record.sh"), "x", QString()}, record);
     if (QTest::currentTestFailed())
         return;
 
@@ -285,7 +285,7 @@ void LinuxShellTest::relativeAndSearchPathPrograms()
     QVERIFY(QDir::setCurrent(g_root));
 
     Record record;
-    LaunchAndRecord({program, "ran", At("work"), 1}, record);
+    LaunchAndRecord({program, "ran", At("work")}, record);
     if (QTest::currentTestFailed())
         return;
 
@@ -307,10 +307,10 @@ void LinuxShellTest::gioIsLoadedByTheFirstLaunchThatNeedsIt()
     WriteFile(At("docs/notes.txt"), "Some plain notes.\n", kPlain);
     QVERIFY(!GioIsLoaded());
     Record record;
-    LaunchAndRecord({At("bin/record.sh"), "direct", QString(), 1}, record);
+    LaunchAndRecord({At("bin/record.sh"), "direct", QString()}, record);
     QVERIFY(!GioIsLoaded());
     QFile::remove(At("record"));
-    LaunchAndRecord({At("docs/notes.txt"), QString(), QString(), 1}, record);
+    LaunchAndRecord({At("docs/notes.txt"), QString(), QString()}, record);
     QCOMPARE(record.args.last(), At("docs/notes.txt"));
     QVERIFY(GioIsLoaded());
 }
@@ -394,7 +394,7 @@ void LinuxShellTest::opensWithDefaultApplication()
     QDir().mkpath(At("work"));
 
     Record record;
-    LaunchAndRecord({file, "ignored parameters", At("work"), 1}, record);
+    LaunchAndRecord({file, "ignored parameters", At("work")}, record);
     if (QTest::currentTestFailed())
         return;
 
@@ -414,7 +414,7 @@ void LinuxShellTest::desktopEntryGetsParametersAsFiles()
     QDir().mkpath(At("work"));
 
     Record record;
-    LaunchAndRecord({At("apps/editor.desktop"), QStringLiteral("plan.txt 'my notes.txt' /etc/hostname"), At("work"), 1},
+    LaunchAndRecord({At("apps/editor.desktop"), QStringLiteral("plan.txt 'my notes.txt' /etc/hostname"), At("work")},
                     record);
     if (QTest::currentTestFailed())
         return;
@@ -435,7 +435,7 @@ void LinuxShellTest::desktopEntryWithoutStartDirUsesTheCurrentFolder()
     QVERIFY(QDir::setCurrent(At("current")));
 
     Record record;
-    LaunchAndRecord({At("apps/editor.desktop"), QStringLiteral("plan.txt /etc/hostname"), QString(), 1}, record);
+    LaunchAndRecord({At("apps/editor.desktop"), QStringLiteral("plan.txt /etc/hostname"), QString()}, record);
     if (QTest::currentTestFailed())
         return;
 
@@ -494,13 +494,13 @@ void LinuxShellTest::untrustedEntriesAndQuotedFieldCodes()
 
     if (refusal.isEmpty()) {
         Record record;
-        LaunchAndRecord({entry, parameters, At("work"), 1}, record);
+        LaunchAndRecord({entry, parameters, At("work")}, record);
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(record.args, args);
         return;
     }
-    const ShellResult result = shell_.Execute({entry, parameters, At("work"), 1});
+    const ShellResult result = shell_.Execute({entry, parameters, At("work")});
     QVERIFY(!result.ok);
     QVERIFY2(result.message.startsWith(refusal), qPrintable(result.message));
     QTest::qWait(300);  // time for a wrongly started program to leave its traces
@@ -558,10 +558,10 @@ void LinuxShellTest::failures()
     QFETCH(int, code);
     WriteFile(At("docs/notes.txt"), "Some plain notes.\n", kPlain);
 
-    const ShellResult result = shell_.Execute({file, parameters, startDir, 1});
+    const ShellResult result = shell_.Execute({file, parameters, startDir});
 
     QVERIFY(!result.ok);
-    QCOMPARE(result.code, code);
+    QCOMPARE(static_cast<int>(result.failure), code);
     QCOMPARE(waitpid(-1, nullptr, WNOHANG), pid_t(-1));
     QVERIFY(!QFile::exists(At("record")));
 }

@@ -67,14 +67,13 @@ void TestAbout::linkOpensHomePageAndCloses()
     QCOMPARE(request.file, QString::fromUtf8(kDovraneHomePage));
     QCOMPARE(request.parameters, QString());
     QCOMPARE(request.directory, QString());
-    QCOMPARE(request.showCommand, 1);
     QVERIFY(fx.dialogs.messages.isEmpty());
 }
 
 void TestAbout::failedLinkLeavesBoxOpen()
 {
     FakeServices fx;
-    fx.shell.result = {false, 31};
+    fx.shell.result = {false, LaunchFailure::NoAssociation};
     TfrmHelpAbout box(fx.services);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
@@ -86,7 +85,7 @@ void TestAbout::failedLinkLeavesBoxOpen()
     QVERIFY(box.isVisible());
 
     // The link can be clicked again.
-    fx.shell.result = {true, 0};
+    fx.shell.result = {true};
     QTest::mouseClick(box.Label3, Qt::LeftButton);
     QCOMPARE(fx.shell.requests.size(), 2);
     QVERIFY(!box.isVisible());

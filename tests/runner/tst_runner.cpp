@@ -431,7 +431,7 @@ void TestRunner::typingReplacesTheNewestLine()
 void TestRunner::failedStartShowsErrorClosesAndKeepsLine()
 {
     FakeServices fx;
-    fx.shell.result = {false, 2};
+    fx.shell.result = {false, LaunchFailure::FileNotFound};
     WriteHistory(fx.profile.document, {"calc"});
     bool dialogShownUnderBox = false;
     fx.dialogs.onMessage = [&] {

@@ -1,5 +1,7 @@
 #include "tests/testkit/Fakes.h"
 
+#include "platform/freedesktop/DesktopEntries.h"
+
 #include <new>
 
 #include <QPainter>
@@ -18,6 +20,11 @@ bool FakeProfileFile::Store(const IniDocument& doc)
         return false;
     document = doc;
     return true;
+}
+
+std::optional<QString> FakeShell::LauncherTitle(const QString& path)
+{
+    return DesktopEntryTitle(path);
 }
 
 IconAnswer FakeIconService::ExtractIcon(const QString& fileName, int index)

@@ -35,7 +35,7 @@ public:
 class FakeShell : public IShell {
 public:
     QList<ShellRequest> requests;
-    ShellResult result{true, 0};  // what every request answers
+    ShellResult result{true};  // what every request answers
 
     QStringList schemesWithHandler{QStringLiteral("http"), QStringLiteral("https")};
     QStringList programsOnPath;  // bare names that FindsOnPath finds
@@ -52,6 +52,8 @@ public:
         return colon > 0 && schemesWithHandler.contains(address.left(colon), Qt::CaseInsensitive);
     }
     bool FindsOnPath(const QString& name) override { return programsOnPath.contains(name); }
+    // As the desktop answers: a desktop entry's own title, read from the file.
+    std::optional<QString> LauncherTitle(const QString& path) override;
 };
 
 // Answers from a table: file name -> icons it holds; "associated" -> an icon
