@@ -67,8 +67,7 @@ QString TitleOf(const QString& path, const QFileInfo& info, const std::optional<
 
 // A file, folder or desktop entry; what browsing for a program fills in, with
 // the file's own or type icon for documents and folders.
-std::optional<DefinitionFields> FieldsForFile(const QString& path, IIconService& icons, IShell& shell,
-                                              QString& refusal)
+std::optional<DefinitionFields> FieldsForFile(const QString& path, IIconService& icons, IShell& shell, QString& refusal)
 {
     if (QFile::encodeName(path).size() > kMaxDroppedPathBytes) {
         refusal = Refusal(path, TooLong());

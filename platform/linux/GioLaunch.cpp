@@ -75,31 +75,32 @@ bool QuotesFileFieldCode(const char* exec)
     return false;
 }
 
-LaunchFailure CodeForLaunchError(const GioFunctions& gio, const GError* error)
+ShellResult LaunchErrorFailure(const GioFunctions& gio, const GError* error)
 {
+    // GLib's spawn errors each stand for one errno value.
     if (error && error->domain == G_SPAWN_ERROR) {
         switch (error->code) {
-        case G_SPAWN_ERROR_NOENT: return kFileNotFound;
-        case G_SPAWN_ERROR_CHDIR: return kPathNotFound;
-        case G_SPAWN_ERROR_ACCES:
-        case G_SPAWN_ERROR_PERM:
-        case G_SPAWN_ERROR_TXTBUSY: return kAccessDenied;
-        case G_SPAWN_ERROR_FORK:
-        case G_SPAWN_ERROR_NOMEM:
-        case G_SPAWN_ERROR_TOO_BIG: return kOutOfMemory;
-        case G_SPAWN_ERROR_NOEXEC:
-        case G_SPAWN_ERROR_LIBBAD:
-        case G_SPAWN_ERROR_INVAL:
-        case G_SPAWN_ERROR_ISDIR: return kBadFormat;
+        case G_SPAWN_ERROR_NOENT: return Failure(kFileNotFound);
+        case G_SPAWN_ERROR_CHDIR: return Failure(kPathNotFound);
+        case G_SPAWN_ERROR_ACCES: return SystemFailure(kAccessDenied, EACCES);
+        case G_SPAWN_ERROR_PERM: return SystemFailure(kAccessDenied, EPERM);
+        case G_SPAWN_ERROR_TXTBUSY: return SystemFailure(kAccessDenied, ETXTBSY);
+        case G_SPAWN_ERROR_FORK:  // fork failed for lack of memory
+        case G_SPAWN_ERROR_NOMEM: return Failure(kOutOfMemory);
+        case G_SPAWN_ERROR_TOO_BIG: return SystemFailure(kOutOfMemory, E2BIG);
+        case G_SPAWN_ERROR_NOEXEC: return SystemFailure(kBadFormat, ENOEXEC);
+        case G_SPAWN_ERROR_LIBBAD: return SystemFailure(kBadFormat, ELIBBAD);
+        case G_SPAWN_ERROR_INVAL: return SystemFailure(kBadFormat, EINVAL);
+        case G_SPAWN_ERROR_ISDIR: return SystemFailure(kBadFormat, EISDIR);
         default: break;
         }
     }
     const GQuark ioError = gio.io_error_quark();
     if (g_error_matches(error, ioError, G_IO_ERROR_NOT_FOUND))
-        return kFileNotFound;
+        return Failure(kFileNotFound);
     if (g_error_matches(error, ioError, G_IO_ERROR_PERMISSION_DENIED))
-        return kAccessDenied;
-    return kNoAssociation;  // not supported, or the application would not start
+        return SystemFailure(kAccessDenied, EACCES);
+    return Failure(kNoAssociation);  // not supported, or the application would not start
 }
 
 // Runs in an application's process between fork and exec (async-signal-safe
@@ -135,7 +136,7 @@ ShellResult LaunchApplication(const GioFunctions& gio, GAppInfo* app, const QLis
         started = gio.app_info_launch_uris(app, uriList, nullptr, &error);
     }
     g_list_free(uriList);
-    return started ? Success() : Failure(CodeForLaunchError(gio, error));
+    return started ? Success() : LaunchErrorFailure(gio, error);
 }
 
 }  // namespace
@@ -144,7 +145,7 @@ ShellResult OpenWithDefaultApplication(const QByteArray& path, const struct stat
 {
     const int needed = S_ISDIR(info.st_mode) ? R_OK | X_OK : R_OK;
     if (access(path.constData(), needed) != 0)
-        return Failure(CodeForUnreachable(path, errno));
+        return UnreachableFailure(path, errno);
     const GioFunctions* gio = Gio();
     if (!gio)
         return Failure(kNoAssociation);
@@ -155,7 +156,7 @@ ShellResult OpenWithDefaultApplication(const QByteArray& path, const struct stat
                                                              G_FILE_QUERY_INFO_NONE, nullptr, &error));
     const char* type = fileInfo ? gio->file_info_get_content_type(fileInfo.get()) : nullptr;
     if (!type)
-        return Failure(error ? CodeForLaunchError(*gio, error) : kNoAssociation);
+        return error ? LaunchErrorFailure(*gio, error) : Failure(kNoAssociation);
 
     const GioObject<GAppInfo> app(gio->app_info_get_default_for_type(type, FALSE));
     if (!app)
@@ -166,8 +167,8 @@ ShellResult OpenWithDefaultApplication(const QByteArray& path, const struct stat
 
 ShellResult OpenUri(const QByteArray& uri, const char* scheme, const QByteArray& folder)
 {
-    if (const std::optional<LaunchFailure> failure = CheckWorkingFolder(folder))
-        return Failure(*failure);
+    if (std::optional<ShellResult> failure = CheckWorkingFolder(folder))
+        return *failure;
     const GioFunctions* gio = Gio();
     if (!gio)
         return Failure(kNoAssociation);
@@ -180,19 +181,19 @@ ShellResult OpenUri(const QByteArray& uri, const char* scheme, const QByteArray&
 ShellResult StartDesktopEntry(const QByteArray& path, const QString& parameters, const QByteArray& folder)
 {
     if (access(path.constData(), R_OK) != 0)
-        return Failure(CodeForUnreachable(path, errno));
+        return UnreachableFailure(path, errno);
     // Read once, as a regular file: the entry started is the one checked.
     const std::optional<QByteArray> text = ReadRegularFile(QFile::decodeName(path), kMaxDesktopEntryBytes);
     g_autoptr(GKeyFile) keys = g_key_file_new();
     if (!text || !g_key_file_load_from_data(keys, text->constData(), gsize(text->size()), G_KEY_FILE_NONE, nullptr))
-        return Failure(kBadFormat);
+        return {false, kBadFormat, QStringLiteral("This desktop entry cannot be read")};
     g_autofree char* type = g_key_file_get_string(keys, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_TYPE, nullptr);
 
     if (g_strcmp0(type, G_KEY_FILE_DESKTOP_TYPE_LINK) == 0) {
         g_autofree char* url =
             g_key_file_get_string(keys, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_URL, nullptr);
         if (!url || !*url)
-            return Failure(kBadFormat);
+            return {false, kBadFormat, QStringLiteral("This link names no address to open")};
         return OpenAddress(url, folder);
     }
     if (g_strcmp0(type, G_KEY_FILE_DESKTOP_TYPE_APPLICATION) != 0)

@@ -16,9 +16,9 @@ ShellResult OpenPath(const QByteArray& file, const QString& parameters, const QB
 {
     const Located target = Locate(file);
     if (target.failure)
-        return Failure(*target.failure);
-    if (const std::optional<LaunchFailure> failure = CheckWorkingFolder(folder))
-        return Failure(*failure);
+        return *target.failure;
+    if (std::optional<ShellResult> failure = CheckWorkingFolder(folder))
+        return *failure;
 
     const bool regular = S_ISREG(target.info.st_mode);
     if (action == Action::Default && regular && IsDesktopEntryName(QFile::decodeName(target.path)))

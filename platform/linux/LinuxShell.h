@@ -13,6 +13,9 @@
 //   31 no application is registered for its type
 //   0  any other failure, and parameters for a desktop entry whose field
 //      codes stand inside quotes (with a message of its own)
+// A failure that the system reports with an error number carries the
+// system's message for it, unless the code's own message says the same
+// (nothing found, no memory); so does an unreadable desktop entry.
 // Checks happen before anything starts, and a program's own start-up failures
 // are known before Execute returns.
 

@@ -105,13 +105,14 @@ ShellResult StartProgram(const QByteArray& path, const QString& parameters, cons
 
     int status[2];
     if (pipe2(status, O_CLOEXEC) != 0)
-        return Failure(kOutOfMemory);
+        return SystemFailure(kOutOfMemory, errno);
 
     const pid_t middle = fork();
     if (middle < 0) {
+        const int error = errno;
         close(status[0]);
         close(status[1]);
-        return Failure(kOutOfMemory);
+        return SystemFailure(kOutOfMemory, error);
     }
     if (middle == 0) {
         close(status[0]);
@@ -138,11 +139,11 @@ ShellResult StartProgram(const QByteArray& path, const QString& parameters, cons
     if (received != sizeof failure)
         return Failure(kOtherFailure);
     switch (failure.step) {
-    case StartFailure::Fork: return Failure(kOutOfMemory);
-    case StartFailure::Folder: return Failure(CodeForFolderError(failure.error));
+    case StartFailure::Fork: return SystemFailure(kOutOfMemory, failure.error);
+    case StartFailure::Folder: return SystemFailure(CodeForFolderError(failure.error), failure.error);
     case StartFailure::Exec: break;
     }
-    return Failure(CodeForExecError(failure.error));
+    return SystemFailure(CodeForExecError(failure.error), failure.error);
 }
 
 }  // namespace linuxshell

@@ -35,16 +35,22 @@ inline ShellResult Failure(LaunchFailure failure)
     return {false, failure};
 }
 
+// A failure that the system reported as `error` (an errno value). The
+// failure's own message is kept where it says the same (nothing found, no
+// memory); any other error is told in the system's words, as the shell's
+// remaining messages speak of Windows.
+ShellResult SystemFailure(LaunchFailure failure, int error);
+
 // ---- Paths (ShellPaths.cpp) -------------------------------------------------
 
 // The failure for a path that could not be reached: a missing folder on the
 // way is told apart from a missing last name.
-LaunchFailure CodeForUnreachable(const QByteArray& path, int error);
+ShellResult UnreachableFailure(const QByteArray& path, int error);
 
 struct Located {
     QByteArray path;  // absolute
     struct stat info {};
-    std::optional<LaunchFailure> failure;
+    std::optional<ShellResult> failure;
 };
 
 // What `file` names: a path from the current folder, or else, for a bare name,
@@ -53,7 +59,7 @@ Located Locate(const QByteArray& file);
 
 // The working folder must be an existing folder that may be entered; empty
 // means the current folder. Nothing when it may be used.
-std::optional<LaunchFailure> CheckWorkingFolder(const QByteArray& folder);
+std::optional<ShellResult> CheckWorkingFolder(const QByteArray& folder);
 
 // ---- Parameters (ShellArguments.cpp) ----------------------------------------
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace linuxshell {
 
@@ -37,15 +38,22 @@ QByteArray Absolute(const QByteArray& path)
 
 }  // namespace
 
-LaunchFailure CodeForUnreachable(const QByteArray& path, int error)
+ShellResult SystemFailure(LaunchFailure failure, int error)
+{
+    if (error == ENOENT || error == ENOTDIR || error == ENOMEM)
+        return Failure(failure);
+    return {false, failure, QString::fromLocal8Bit(std::strerror(error))};
+}
+
+ShellResult UnreachableFailure(const QByteArray& path, int error)
 {
     switch (error) {
-    case EACCES: return kAccessDenied;
-    case ENOTDIR: return kPathNotFound;
-    case ENOMEM: return kOutOfMemory;
-    case ENOENT: return IsDirectory(ParentOf(path)) ? kFileNotFound : kPathNotFound;
+    case EACCES: return SystemFailure(kAccessDenied, error);
+    case ENOTDIR: return Failure(kPathNotFound);
+    case ENOMEM: return Failure(kOutOfMemory);
+    case ENOENT: return Failure(IsDirectory(ParentOf(path)) ? kFileNotFound : kPathNotFound);
     default:  // ELOOP, ENAMETOOLONG, ...
-        return kFileNotFound;
+        return SystemFailure(kFileNotFound, error);
     }
 }
 
@@ -58,7 +66,7 @@ Located Locate(const QByteArray& file)
         g_autofree char* onPath =
             error == ENOENT && !file.contains('/') ? g_find_program_in_path(file.constData()) : nullptr;
         if (!onPath || stat(onPath, &result.info) != 0) {
-            result.failure = CodeForUnreachable(path, error);
+            result.failure = UnreachableFailure(path, error);
             return result;
         }
         path = onPath;
@@ -67,17 +75,17 @@ Located Locate(const QByteArray& file)
     return result;
 }
 
-std::optional<LaunchFailure> CheckWorkingFolder(const QByteArray& folder)
+std::optional<ShellResult> CheckWorkingFolder(const QByteArray& folder)
 {
     if (folder.isEmpty())
         return std::nullopt;
     struct stat info;
     if (stat(folder.constData(), &info) != 0)
-        return errno == EACCES ? kAccessDenied : errno == ENOMEM ? kOutOfMemory : kPathNotFound;
+        return SystemFailure(errno == EACCES ? kAccessDenied : errno == ENOMEM ? kOutOfMemory : kPathNotFound, errno);
     if (!S_ISDIR(info.st_mode))
-        return kPathNotFound;
+        return Failure(kPathNotFound);
     if (access(folder.constData(), X_OK) != 0)
-        return kAccessDenied;
+        return SystemFailure(kAccessDenied, errno);
     return std::nullopt;
 }
 

@@ -151,10 +151,12 @@ void LauncherTest::errorBoxText_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("boxText");
-    QTest::newRow("2: after a letter") << LaunchErrorMessage(LaunchFailure::FileNotFound) << QStringLiteral("File was not found.");
+    QTest::newRow("2: after a letter") << LaunchErrorMessage(LaunchFailure::FileNotFound)
+                                       << QStringLiteral("File was not found.");
     QTest::newRow("13: after a digit") << LaunchErrorMessage(LaunchFailure::MsDos4Application)
                                        << QStringLiteral("Application was designed for MS-DOS 4.0.");
-    QTest::newRow("31") << LaunchErrorMessage(LaunchFailure::NoAssociation) << QStringLiteral("No association for specified file type.");
+    QTest::newRow("31") << LaunchErrorMessage(LaunchFailure::NoAssociation)
+                        << QStringLiteral("No association for specified file type.");
     QTest::newRow("27: no message") << LaunchErrorMessage(static_cast<LaunchFailure>(27)) << QString();
     QTest::newRow("ends in a period") << QStringLiteral("Done.") << QStringLiteral("Done.");
     QTest::newRow("ends in a parenthesis") << QStringLiteral("Failed (twice)") << QStringLiteral("Failed (twice)");

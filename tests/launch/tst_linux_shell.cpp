@@ -5,6 +5,7 @@
 // "dovrane-test:" scheme, and nothing else has a handler.
 
 #include "platform/linux/LinuxShell.h"
+#include "platform/linux/ShellParts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,6 +22,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -124,6 +126,12 @@ void GiveLauncherStateToHide()
     pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
 }
 
+// The system's own message for an error number.
+QString System(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
 QString Canonical(const QString& path)
 {
     return QFileInfo(path).canonicalFilePath();
@@ -155,6 +163,8 @@ private Q_SLOTS:
     void untrustedEntriesAndQuotedFieldCodes();
     void failures_data();
     void failures();
+    void systemErrorsAreToldInTheSystemsWords_data();
+    void systemErrorsAreToldInTheSystemsWords();
 
 private:
     // Executes the request, which must succeed without leaving a child of ours
@@ -514,6 +524,8 @@ void LinuxShellTest::failures_data()
     QTest::addColumn<QString>("parameters");
     QTest::addColumn<QString>("startDir");
     QTest::addColumn<int>("code");
+    // The failure's own message; empty where the code's message says the same.
+    QTest::addColumn<QString>("message");
 
     WriteFile(At("fail/noexec-interpreter"), "#!/bin/true\n", kPlain);
     WriteFile(At("fail/needs-noexec"), "#!" + QFile::encodeName(At("fail/noexec-interpreter")) + "\n", kExecutable);
@@ -524,30 +536,38 @@ void LinuxShellTest::failures_data()
     WriteFile(At("fail/uninstalled.desktop"),
               "[Desktop Entry]\nType=Application\nName=Gone\nExec=/nonexistent/dovrane-app %f\n", kExecutable);
     WriteFile(At("fail/folder.desktop"), "[Desktop Entry]\nType=Directory\nName=Folder\n", kPlain);
+    QFile::link(At("fail/loop"), At("fail/loop"));
 
     const QString recorder = At("bin/record.sh");
-    QTest::newRow("empty name") << QString() << QString() << QString() << 2;
-    QTest::newRow("missing program") << At("fail/nothing") << QString() << QString() << 2;
-    QTest::newRow("missing bare name") << QStringLiteral("dovrane-no-such-program") << QString() << QString() << 2;
-    QTest::newRow("missing folder part") << At("no-folder/program") << QString() << QString() << 3;
-    QTest::newRow("a file as folder part") << recorder + "/program" << QString() << QString() << 3;
-    QTest::newRow("missing StartDir") << recorder << QString() << At("no-folder") << 3;
-    QTest::newRow("StartDir is a file") << recorder << QString() << At("fail/garbage") << 3;
-    QTest::newRow("missing StartDir for a document") << At("docs/notes.txt") << QString() << At("no-folder") << 3;
+    QTest::newRow("empty name") << QString() << QString() << QString() << 2 << QString();
+    QTest::newRow("missing program") << At("fail/nothing") << QString() << QString() << 2 << QString();
+    QTest::newRow("missing bare name") << QStringLiteral("dovrane-no-such-program") << QString() << QString() << 2
+                                       << QString();
+    QTest::newRow("missing folder part") << At("no-folder/program") << QString() << QString() << 3 << QString();
+    QTest::newRow("a file as folder part") << recorder + "/program" << QString() << QString() << 3 << QString();
+    QTest::newRow("missing StartDir") << recorder << QString() << At("no-folder") << 3 << QString();
+    QTest::newRow("StartDir is a file") << recorder << QString() << At("fail/garbage") << 3 << QString();
+    QTest::newRow("missing StartDir for a document")
+        << At("docs/notes.txt") << QString() << At("no-folder") << 3 << QString();
     // Even root may not run a file without any execute permission: here the
     // interpreter that the script names.
-    QTest::newRow("no permission") << At("fail/needs-noexec") << QString() << QString() << 5;
-    QTest::newRow("missing interpreter") << At("fail/missing-interpreter") << QString() << QString() << 2;
-    QTest::newRow("unknown executable format") << At("fail/garbage") << QString() << QString() << 11;
-    QTest::newRow("document without handler") << At("fail/blob.dvrn") << QString() << QString() << 31;
-    QTest::newRow("scheme without handler") << QStringLiteral("dovrane-nohandler:x") << QString() << QString() << 31;
+    QTest::newRow("no permission") << At("fail/needs-noexec") << QString() << QString() << 5 << System(EACCES);
+    QTest::newRow("missing interpreter") << At("fail/missing-interpreter") << QString() << QString() << 2 << QString();
+    QTest::newRow("unknown executable format") << At("fail/garbage") << QString() << QString() << 11 << System(ENOEXEC);
+    QTest::newRow("link to itself") << At("fail/loop") << QString() << QString() << 2 << System(ELOOP);
+    QTest::newRow("document without handler") << At("fail/blob.dvrn") << QString() << QString() << 31 << QString();
+    QTest::newRow("scheme without handler")
+        << QStringLiteral("dovrane-nohandler:x") << QString() << QString() << 31 << QString();
     QTest::newRow("web address without handler")
-        << QStringLiteral("https://example.org/") << QString() << QString() << 31;
+        << QStringLiteral("https://example.org/") << QString() << QString() << 31 << QString();
     QTest::newRow("missing file by URI") << QUrl::fromLocalFile(At("fail/nothing")).toString() << QString() << QString()
-                                         << 2;
-    QTest::newRow("not a desktop entry") << At("fail/broken.desktop") << QString() << QString() << 11;
-    QTest::newRow("entry of an uninstalled program") << At("fail/uninstalled.desktop") << QString() << QString() << 2;
-    QTest::newRow("entry with nothing to start") << At("fail/folder.desktop") << QString() << QString() << 31;
+                                         << 2 << QString();
+    QTest::newRow("not a desktop entry") << At("fail/broken.desktop") << QString() << QString() << 11
+                                         << QStringLiteral("This desktop entry cannot be read");
+    QTest::newRow("entry of an uninstalled program")
+        << At("fail/uninstalled.desktop") << QString() << QString() << 2 << QString();
+    QTest::newRow("entry with nothing to start")
+        << At("fail/folder.desktop") << QString() << QString() << 31 << QString();
 }
 
 void LinuxShellTest::failures()
@@ -556,14 +576,51 @@ void LinuxShellTest::failures()
     QFETCH(QString, parameters);
     QFETCH(QString, startDir);
     QFETCH(int, code);
+    QFETCH(QString, message);
     WriteFile(At("docs/notes.txt"), "Some plain notes.\n", kPlain);
 
     const ShellResult result = shell_.Execute({file, parameters, startDir});
 
     QVERIFY(!result.ok);
     QCOMPARE(static_cast<int>(result.failure), code);
+    QCOMPARE(result.message, message);
     QCOMPARE(waitpid(-1, nullptr, WNOHANG), pid_t(-1));
     QVERIFY(!QFile::exists(At("record")));
+}
+
+void LinuxShellTest::systemErrorsAreToldInTheSystemsWords_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");  // empty: the code's own message
+    // The code's message says the same: kept.
+    QTest::newRow("ENOENT") << ENOENT << 2 << QString();
+    QTest::newRow("ENOTDIR") << ENOTDIR << 3 << QString();
+    QTest::newRow("ENOMEM") << ENOMEM << 8 << QString();
+    // The code's message would speak of Windows, a network or sharing.
+    QTest::newRow("EACCES") << EACCES << 5 << System(EACCES);
+    QTest::newRow("EPERM") << EPERM << 5 << System(EPERM);
+    QTest::newRow("ETXTBSY") << ETXTBSY << 5 << System(ETXTBSY);
+    QTest::newRow("ENOEXEC") << ENOEXEC << 11 << System(ENOEXEC);
+    QTest::newRow("ELIBBAD") << ELIBBAD << 11 << System(ELIBBAD);
+    QTest::newRow("EAGAIN") << EAGAIN << 8 << System(EAGAIN);
+    QTest::newRow("E2BIG") << E2BIG << 8 << System(E2BIG);
+    QTest::newRow("ELOOP") << ELOOP << 2 << System(ELOOP);
+    QTest::newRow("ENAMETOOLONG") << ENAMETOOLONG << 2 << System(ENAMETOOLONG);
+    QTest::newRow("EIO") << EIO << 0 << System(EIO);
+}
+
+void LinuxShellTest::systemErrorsAreToldInTheSystemsWords()
+{
+    QFETCH(int, error);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+
+    const ShellResult result = linuxshell::SystemFailure(static_cast<LaunchFailure>(code), error);
+
+    QVERIFY(!result.ok);
+    QCOMPARE(static_cast<int>(result.failure), code);
+    QCOMPARE(result.message, message);
 }
 
 int main(int argc, char** argv)
