@@ -90,8 +90,8 @@ std::optional<DefinitionFields> FieldsForFile(const QString& path, IIconService&
     fields[Title] = TitleOf(path, info, launcherTitle);
     fields[CommandLine] = path;
     if (program) {
-        fields[StartIn] = StartInFor(path);
-        fields[IconFile] = FirstIconFile(icons, path);
+        fields[StartIn] = StartInFor(shell, path);
+        fields[IconFile] = FirstIconFile(icons, shell, path);
     } else {
         // A launcher's or image's own icon; for a document or folder the
         // bar shows the icon of its type, which the path itself leads to.

@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "platform/FallbackIcons.h"
 #include "platform/IconService.h"
+#include "platform/Shell.h"
 
 #include <QFileInfo>
 
@@ -33,21 +34,22 @@ int GetTotalIcons(IIconService& icons, const QString& fileName)
     return qMax(0, icons.IconCount(fileName));
 }
 
-QString FirstIconFile(IIconService& icons, const QString& program)
+QString FirstIconFile(IIconService& icons, IShell& shell, const QString& program)
 {
-    if (ShowsTypeIcon(program) || GetTotalIcons(icons, program) > 0)
+    if (ShowsTypeIcon(shell, program) || GetTotalIcons(icons, program) > 0)
         return program;
     return kFallbackIconLibrary;
 }
 
-bool ShowsTypeIcon(const QString& fileName)
+bool ShowsTypeIcon(IShell& shell, const QString& fileName)
 {
     if (fileName.isEmpty())
         return false;
     const QFileInfo info(fileName);
     if (info.isDir())
         return true;
-    const bool program = info.isExecutable() && !fileName.endsWith(QLatin1String(".desktop"));
+    // A launcher starts its program itself, even when it is executable.
+    const bool program = info.isExecutable() && !shell.LauncherTitle(fileName);
     return info.isFile() && !program;
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 class IIconService;
+class IShell;
 
 // The fallback library of standard program icons, named without a folder.
 inline const QString kFallbackIconLibrary = QStringLiteral("pifmgr.dll");
@@ -23,12 +24,12 @@ int GetTotalIcons(IIconService& icons, const QString& fileName);
 // The icon file of a newly chosen program: the program itself when it holds
 // icons (its first one is taken), else the fallback library. A document,
 // folder or desktop entry is its own icon file (see ShowsTypeIcon).
-QString FirstIconFile(IIconService& icons, const QString& program);
+QString FirstIconFile(IIconService& icons, IShell& shell, const QString& program);
 
 // Whether `fileName` is shown with the icon of its type when it holds no icon
 // of its own: an existing document, folder or desktop entry, as the bar shows
 // them. A program, or a name of nothing, is not.
-bool ShowsTypeIcon(const QString& fileName);
+bool ShowsTypeIcon(IShell& shell, const QString& fileName);
 
 // Whether `url` is a web address: a scheme other than a file's, and a host.
 bool IsWebAddress(const QUrl& url);

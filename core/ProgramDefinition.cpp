@@ -3,6 +3,7 @@
 #include "core/IntegerText.h"
 #include "platform/ProgramFolders.h"
 #include "platform/IniDocument.h"
+#include "platform/Shell.h"
 
 #include <QLocale>
 
@@ -66,9 +67,9 @@ QString FileNamePart(const QString& path)
     return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
-QString StartInFor(const QString& file)
+QString StartInFor(IShell& shell, const QString& file)
 {
-    if (file.endsWith(QLatin1String(".desktop")))
+    if (shell.LauncherTitle(file))
         return {};
     const QString folder = FolderPart(file);
     if (IsProgramFolder(folder))

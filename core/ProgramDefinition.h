@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+class IShell;
+
 enum DefinitionField { Title = 0, CommandLine, Parameters, StartIn, IconFile, IconNum, FieldCount };
 
 using DefinitionFields = std::array<QString, FieldCount>;
@@ -48,4 +50,4 @@ QString FileNamePart(const QString& path);
 // whose own Path= or the usual folder applies, nor for a program in one of
 // the system's folders of programs, which starts where a command typed by
 // name would; else the folder part of `file`.
-QString StartInFor(const QString& file);
+QString StartInFor(IShell& shell, const QString& file);

@@ -184,7 +184,7 @@ void TfrmProgramSpecs::DoSetIconPicture()
     // The preview shows what the bar will: a document, folder or desktop
     // entry without icons of its own keeps the icon of its type there.
     QString source = IconSource();
-    if (!ShowsTypeIcon(source))
+    if (!ShowsTypeIcon(services_.shell, source))
         UseFallbackIconWhenEmpty(source);
     const std::optional<QImage> icon = ExtractFileIcon(services_.icons, source, IconNumber());
     if (!icon) {
@@ -256,9 +256,9 @@ void TfrmProgramSpecs::editCmdButtonClick()
         if (editTitle->text().isEmpty())
             editTitle->setText(TitleFor(services_.shell, file));
         if (editStart->text().isEmpty())
-            editStart->setText(StartInFor(file));
+            editStart->setText(StartInFor(services_.shell, file));
         // A new program always starts from its first icon.
-        editIconFile->setText(FirstIconFile(services_.icons, file));
+        editIconFile->setText(FirstIconFile(services_.icons, services_.shell, file));
         editIconNum->setText(QStringLiteral("0"));
         DoSetIconPicture();
     }

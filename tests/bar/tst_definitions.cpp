@@ -1,5 +1,6 @@
 #include "core/ProgramDefinition.h"
 #include "platform/IniDocument.h"
+#include "tests/testkit/Fakes.h"
 
 #include <QLocale>
 
@@ -185,7 +186,8 @@ void TestDefinitions::startInOfAChosenFile()
     const QByteArray savedPath = qgetenv("PATH");
     // A relative entry stands for the current folder and is no folder of programs.
     qputenv("PATH", QFile::encodeName(dir.filePath("path-bin")) + ":.:" + savedPath);
-    const QString result = StartInFor(QString(file).replace(u'@', dir.path()));
+    FakeShell shell;
+    const QString result = StartInFor(shell, QString(file).replace(u'@', dir.path()));
     qputenv("PATH", savedPath);
     QCOMPARE(result, QString(startIn).replace(u'@', dir.path()));
 }
