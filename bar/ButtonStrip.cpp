@@ -17,10 +17,12 @@ constexpr int kTooltipMs = 2500;
 }  // namespace
 
 ButtonStrip::ButtonStrip(QWidget& panel, IDialogs& dialogs, Handlers handlers)
-    : panel_(panel), dialogs_(dialogs), handlers_(std::move(handlers))
+    : panel_(panel),
+      dialogs_(dialogs),
+      handlers_(std::move(handlers)),
+      glyphs_(
+          dialogs, [this](TSpeedButton& button) { MakeGlyph(button); }, [this] { ReportIconError(); })
 {
-    glyphTimer_.setInterval(0);
-    ConnectGuarded(&glyphTimer_, &QTimer::timeout, this, dialogs_, [this] { MakeNextPendingGlyph(); });
 }
 
 void ButtonStrip::Rebuild(int count, const std::function<void(int index)>& create)
@@ -43,8 +45,7 @@ void ButtonStrip::Rebuild(int count, const std::function<void(int index)>& creat
             delete *it;
     }
     iconError_.clear();
-    pendingGlyphs_.clear();
-    glyphTimer_.stop();
+    glyphs_.Clear();
     for (int i = 0; i < count; ++i)
         create(i);
 }
@@ -57,7 +58,7 @@ void ButtonStrip::Add(int index, const QString& title, const QString& command)
     button->setFlat(true);
     button->Tag = index;
     if (deferGlyphs_)
-        pendingGlyphs_.append(button);
+        glyphs_.Append(button);
     else
         MakeGlyph(*button);
     button->setToolTip(title);
@@ -74,7 +75,7 @@ void ButtonStrip::Add(int index, const QString& title, const QString& command)
 
 void ButtonStrip::Finish()
 {
-    if (pendingGlyphs_.isEmpty())
+    if (glyphs_.IsEmpty())
         ReportIconError();
 }
 
@@ -97,14 +98,13 @@ void ButtonStrip::ShowFocusMark(int index)
 
 void ButtonStrip::MakeGlyphsOnceExposed(QWindow& window)
 {
-    if (!pendingGlyphs_.isEmpty())
+    if (!glyphs_.IsEmpty())
         window.installEventFilter(this);
 }
 
 void ButtonStrip::MakeGlyphsInTurn()
 {
-    if (!pendingGlyphs_.isEmpty())
-        glyphTimer_.start();
+    glyphs_.Start();
 }
 
 bool ButtonStrip::eventFilter(QObject* watched, QEvent* event)
@@ -112,8 +112,7 @@ bool ButtonStrip::eventFilter(QObject* watched, QEvent* event)
     auto* window = qobject_cast<QWindow*>(watched);
     if (window && event->type() == QEvent::Expose && window->isExposed()) {
         window->removeEventFilter(this);
-        if (!pendingGlyphs_.isEmpty())
-            glyphTimer_.start();
+        glyphs_.Start();
     }
     return QObject::eventFilter(watched, event);
 }
@@ -134,25 +133,9 @@ void ButtonStrip::MakeGlyph(TSpeedButton& button)
     }
 }
 
-void ButtonStrip::MakeNextPendingGlyph()
-{
-    while (!pendingGlyphs_.isEmpty()) {
-        const QPointer<TSpeedButton> button = pendingGlyphs_.takeFirst();
-        if (button) {
-            MakeGlyph(*button);
-            break;
-        }
-    }
-    if (pendingGlyphs_.isEmpty()) {
-        glyphTimer_.stop();
-        ReportIconError();
-    }
-}
-
 void ButtonStrip::MakePendingGlyphs()
 {
-    while (!pendingGlyphs_.isEmpty())
-        MakeNextPendingGlyph();
+    glyphs_.MakeAll();
 }
 
 void ButtonStrip::ReportIconError()

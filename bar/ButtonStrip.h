@@ -8,12 +8,11 @@
 // opens before they are done. A picture that cannot be made costs only its
 // button's; the first such error of a rebuild is shown once the bar is complete.
 
+#include "widgets/GlyphQueue.h"
 #include "widgets/SpeedButton.h"
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
-#include <QTimer>
 
 #include <functional>
 
@@ -63,7 +62,6 @@ protected:
 
 private:
     void MakeGlyph(TSpeedButton& button);
-    void MakeNextPendingGlyph();
     void ReportIconError();
 
     QWidget& panel_;
@@ -72,6 +70,5 @@ private:
     int count_ = 0;
     QString iconError_;  // the first icon error of a rebuild
     bool deferGlyphs_ = false;
-    QList<QPointer<TSpeedButton>> pendingGlyphs_;
-    QTimer glyphTimer_;
+    GlyphQueue glyphs_;
 };

@@ -21,10 +21,13 @@ namespace {
 constexpr int kButtonSize = 36;
 constexpr int kButtonPitch = 40;
 constexpr int kListMargin = 8;
+// A little more than the list shows at a time.
+constexpr int kIconsMadeAtOnce = 12;
 
 }  // namespace
 
-TfrmSelectIcon::TfrmSelectIcon(const Services& services) : services_(services)
+TfrmSelectIcon::TfrmSelectIcon(const Services& services)
+    : services_(services), glyphs_(services.dialogs, [this](TSpeedButton& button) { MakeIconGlyph(button); })
 {
     SetUpDialogForm(services_.screen, *this, "frmSelectIcon", QStringLiteral("Select Icon"), 427, 129);
 
@@ -59,6 +62,9 @@ TfrmSelectIcon::TfrmSelectIcon(const Services& services) : services_(services)
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     ConnectGuarded(btnBrowse, &QPushButton::clicked, this, services_.dialogs, [this] { btnBrowseClick(); });
+    // Icons scrolled into view get their pictures before those out of it.
+    ConnectGuarded(sbIconList->horizontalScrollBar(), &QScrollBar::valueChanged, this, services_.dialogs,
+                   [this] { MakeGlyphsInView(); });
 }
 
 int TfrmSelectIcon::GetTotalIcons(const QString& fileName) const
@@ -69,38 +75,28 @@ int TfrmSelectIcon::GetTotalIcons(const QString& fileName) const
 void TfrmSelectIcon::DoCreateIconList(const QString& fileName, int preselected)
 {
     pendingScroll_ = nullptr;
-    while (!iconButtons_.empty()) {
-        delete iconButtons_.back();
-        iconButtons_.pop_back();
-    }
-    sbIconListContents->resize(0, 0);
+    DeleteButtonsFrom(0);
+    listedFile_ = fileName;
 
     const int count = GetTotalIcons(fileName);
     TSpeedButton* remembered = nullptr;
     for (int i = 0; i < count; ++i) {
-        const std::optional<QImage> icon = ExtractFileIcon(services_.icons, fileName, i);
-        QImage glyph;
-        if (icon)
-            IconToBitmap(*icon, GlyphKeyColor, glyph);
-
-        auto* button = new TSpeedButton(sbIconListContents);
-        button->setFlat(true);
-        button->resize(kButtonSize, kButtonSize);
-        button->setAllowAllUp(false);
-        button->setGroupIndex(1);
-        button->setGlyph(glyph);
-        button->move(kListMargin + kButtonPitch * i, kListMargin);
-        button->setAccessibleName(QStringLiteral("Icon %1 of %2").arg(i + 1).arg(count));
-        connect(button, &TSpeedButton::toggled, this, [this] { DoShowKeyboardMark(); });
+        TSpeedButton* button = AddIconButton(i, count);
         button->setChecked(i == preselected);
         if (i == preselected)
             remembered = button;
-        button->show();
-        iconButtons_.push_back(button);
-        // The scrolled area reaches to the right edge of the last button, so
-        // the buttons made before a failed icon stay reachable.
-        sbIconListContents->resize(button->geometry().right() + 1, kListMargin + kButtonSize);
     }
+    // The pictures the list opens with are made now, so that an icon that
+    // cannot be taken fails the list as it is built; a file of many icons
+    // gets the rest one per pass of the event loop and keeps the dialog
+    // answering meanwhile.
+    for (int i = 0; i < count; ++i) {
+        const bool first = i < kIconsMadeAtOnce;
+        const bool besidePreselected = i <= preselected && i > preselected - kIconsMadeAtOnce;
+        if (first || besidePreselected)
+            glyphs_.MakeNow(iconButtons_[std::size_t(i)]);
+    }
+    glyphs_.Start();
 
     if (remembered)
         ScrollIntoView(remembered);
@@ -162,6 +158,63 @@ bool TfrmSelectIcon::eventFilter(QObject* watched, QEvent* event)
     default: break;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+TSpeedButton* TfrmSelectIcon::AddIconButton(int number, int count)
+{
+    auto* button = new TSpeedButton(sbIconListContents);
+    button->setFlat(true);
+    button->resize(kButtonSize, kButtonSize);
+    button->setAllowAllUp(false);
+    button->setGroupIndex(1);
+    button->move(kListMargin + kButtonPitch * number, kListMargin);
+    button->Tag = number;
+    button->setAccessibleName(QStringLiteral("Icon %1 of %2").arg(number + 1).arg(count));
+    connect(button, &TSpeedButton::toggled, this, [this] { DoShowKeyboardMark(); });
+    button->show();
+    iconButtons_.push_back(button);
+    glyphs_.Append(button);
+    sbIconListContents->resize(button->geometry().right() + 1, kListMargin + kButtonSize);
+    return button;
+}
+
+void TfrmSelectIcon::MakeIconGlyph(TSpeedButton& button)
+{
+    const int number = button.Tag;
+    std::optional<QImage> icon;
+    try {
+        icon = ExtractFileIcon(services_.icons, listedFile_, number);
+    } catch (...) {
+        // The list ends before the icon that failed, as if it had been
+        // built up to there.
+        DeleteButtonsFrom(number);
+        throw;
+    }
+    QImage glyph;
+    if (icon)
+        IconToBitmap(*icon, GlyphKeyColor, glyph);
+    button.setGlyph(glyph);
+}
+
+void TfrmSelectIcon::DeleteButtonsFrom(int number)
+{
+    glyphs_.Clear();
+    while (iconButtons_.size() > std::size_t(number)) {
+        delete iconButtons_.back();
+        iconButtons_.pop_back();
+    }
+    const int width = iconButtons_.empty() ? 0 : iconButtons_.back()->geometry().right() + 1;
+    sbIconListContents->resize(width, iconButtons_.empty() ? 0 : kListMargin + kButtonSize);
+}
+
+void TfrmSelectIcon::MakeGlyphsInView()
+{
+    const int left = sbIconList->horizontalScrollBar()->value();
+    const int right = left + sbIconList->viewport()->width();
+    const int first = std::max(0, (left - kListMargin) / kButtonPitch);
+    const int last = std::min(int(iconButtons_.size()) - 1, (right - kListMargin) / kButtonPitch);
+    for (int i = first; i <= last; ++i)
+        glyphs_.MakeNow(iconButtons_[std::size_t(i)]);
 }
 
 void TfrmSelectIcon::ScrollIntoView(TSpeedButton* button)

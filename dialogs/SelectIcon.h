@@ -1,4 +1,6 @@
 #pragma once
+#include "widgets/GlyphQueue.h"
+
 #include <QDialog>
 #include <QString>
 #include <cstdint>
@@ -7,7 +9,6 @@
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
-class TSpeedButton;
 struct Services;
 
 struct IconSpec {
@@ -52,9 +53,16 @@ private:
     void DoMoveChoice(int index);
     int ChosenIndex() const;
     void DoShowKeyboardMark();
+    TSpeedButton* AddIconButton(int number, int count);
+    void MakeIconGlyph(TSpeedButton& button);
+    void MakeGlyphsInView();
+    // Removes the icon buttons from `number` on, and their pictures still due.
+    void DeleteButtonsFrom(int number);
 
     const Services& services_;
     std::vector<TSpeedButton*> iconButtons_;
+    QString listedFile_;                     // the file the buttons' pictures come from
+    GlyphQueue glyphs_;                      // icon buttons still without their picture
     TSpeedButton* pendingScroll_ = nullptr;  // to be scrolled into view once shown
     QString browsedFile_;                    // the open-file dialog's file from its last use
 };

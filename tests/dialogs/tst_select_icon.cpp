@@ -11,6 +11,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace {
 
 // Icons of distinct colours, so a glyph tells which icon it came from.
@@ -79,6 +81,9 @@ private Q_SLOTS:
     void browseAsksForProgramsIconsAndAllFiles();
     void anIconErrorWhileOpeningPassesToTheCaller();
     void anIconErrorDuringBrowseKeepsWhatWasMade();
+    void aFileOfManyIconsOpensWithoutTakingThemAll();
+    void iconsScrolledIntoViewGetTheirPicturesFirst();
+    void aLaterIconErrorEndsTheListThere();
 };
 
 void TestSelectIcon::layout_data()
@@ -392,6 +397,82 @@ void TestSelectIcon::anIconErrorDuringBrowseKeepsWhatWasMade()
     QCOMPARE(int(form.IconButtons().size()), 3);  // the broken file's first three icons
     QCOMPARE(form.sbIconListContents->width(), 8 + 40 * 2 + 36);
     QCOMPARE(form.editIconFile->text(), QStringLiteral("/usr/bin/tool"));
+}
+
+namespace {
+
+constexpr int kManyIcons = 3000;
+
+bool HasPicture(const TSpeedButton* button)
+{
+    return !button->glyph().isNull();
+}
+
+int PicturesMade(const TfrmSelectIcon& form)
+{
+    const auto& buttons = form.IconButtons();
+    return int(std::count_if(buttons.begin(), buttons.end(), HasPicture));
+}
+
+}  // namespace
+
+void TestSelectIcon::aFileOfManyIconsOpensWithoutTakingThemAll()
+{
+    FakeServices fake;
+    fake.icons.icons["/usr/lib/big.dll"] = Icons(kManyIcons);
+    TfrmSelectIcon form(fake.services);
+    form.DoCreateIconList("/usr/lib/big.dll", 2000);
+
+    // Every button is there at once; only the pictures in view are made:
+    // the first ones and those up to the preselected icon.
+    QCOMPARE(int(form.IconButtons().size()), kManyIcons);
+    QCOMPARE(DownIndex(form), 2000);
+    QVERIFY(fake.icons.asked.size() < 100);
+    QVERIFY(HasPicture(form.IconButtons()[0]));
+    QVERIFY(HasPicture(form.IconButtons()[2000]));
+    QVERIFY(!HasPicture(form.IconButtons()[1000]));
+
+    // The rest come while the event loop runs, in the right colours.
+    QTRY_COMPARE_WITH_TIMEOUT(PicturesMade(form), kManyIcons, 60000);
+    QImage expected;
+    IconToBitmap(fake.icons.icons["/usr/lib/big.dll"][1000], GlyphKeyColor, expected);
+    QCOMPARE(form.IconButtons()[1000]->glyph(), expected);
+}
+
+void TestSelectIcon::iconsScrolledIntoViewGetTheirPicturesFirst()
+{
+    FakeServices fake;
+    fake.icons.icons["/usr/lib/big.dll"] = Icons(kManyIcons);
+    TfrmSelectIcon form(fake.services);
+    form.DoCreateIconList("/usr/lib/big.dll", 0);
+    QVERIFY(ShowActive(form));
+
+    QScrollBar* bar = form.sbIconList->horizontalScrollBar();
+    bar->setValue(bar->maximum());
+    const auto& buttons = form.IconButtons();
+    QVERIFY(HasPicture(buttons.back()));
+    QVERIFY(HasPicture(buttons[kManyIcons - 10]));
+}
+
+void TestSelectIcon::aLaterIconErrorEndsTheListThere()
+{
+    FailingIconService icons;
+    icons.icons["/usr/lib/big.dll"] = Icons(kManyIcons);
+    icons.failingFile = "/usr/lib/big.dll";
+    icons.failingIndex = 500;
+    FakeServices fake;
+    const Services services{fake.profile, fake.shell, icons, fake.dialogs, fake.screen};
+    TfrmSelectIcon form(services);
+    form.DoCreateIconList("/usr/lib/big.dll", 0);
+    QVERIFY(ShowActive(form));
+
+    QTRY_COMPARE_WITH_TIMEOUT(int(form.IconButtons().size()), 500, 60000);
+    QCOMPARE(fake.dialogs.messages.size(), 1);
+    QCOMPARE(fake.dialogs.messages.front().request.text,
+             QStringLiteral("File specified is not an executable file, dynamic-link library, or icon file."));
+    QCOMPARE(PicturesMade(form), 500);
+    QCOMPARE(form.sbIconListContents->width(), 8 + 40 * 499 + 36);
+    QVERIFY(form.isVisible());
 }
 
 QTEST_MAIN(TestSelectIcon)
