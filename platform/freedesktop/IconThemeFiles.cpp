@@ -1,4 +1,4 @@
-#include "platform/linux/IconThemeFiles.h"
+#include "platform/freedesktop/IconThemeFiles.h"
 
 #include "platform/posix/RegularFile.h"
 

@@ -1,7 +1,7 @@
 #include "platform/linux/LinuxAutostart.h"
 
 #include "platform/freedesktop/DesktopEntries.h"
-#include "platform/FolderFiles.h"
+#include "platform/posix/FolderFiles.h"
 
 #include <QDir>
 #include <QFileInfo>

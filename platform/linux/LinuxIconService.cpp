@@ -6,7 +6,7 @@
 #include "platform/IcoReader.h"
 #include "platform/IconImages.h"
 #include "platform/posix/RegularFile.h"
-#include "platform/linux/IconThemeFiles.h"
+#include "platform/freedesktop/IconThemeFiles.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -16,7 +16,7 @@
 // file's identity (path, size, times), the icon's number, the pixel ratio and
 // a stamp of the places pictures come from (theme, desktop entries, MIME types).
 
-#include "platform/IconDiskCache.h"
+#include "platform/posix/IconDiskCache.h"
 #include "platform/IconService.h"
 #include "platform/PeIconReader.h"
 

@@ -1,6 +1,6 @@
 #include "platform/linux/LinuxSingleInstance.h"
 
-#include "platform/FolderFiles.h"
+#include "platform/posix/FolderFiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>

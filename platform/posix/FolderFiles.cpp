@@ -1,4 +1,4 @@
-#include "platform/FolderFiles.h"
+#include "platform/posix/FolderFiles.h"
 
 #include <QFile>
 #include <QRandomGenerator>

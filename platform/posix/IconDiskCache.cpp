@@ -1,6 +1,6 @@
-#include "platform/IconDiskCache.h"
+#include "platform/posix/IconDiskCache.h"
 
-#include "platform/FolderFiles.h"
+#include "platform/posix/FolderFiles.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>
