@@ -2,6 +2,7 @@
 // the system's entry hidden by the user's, changes made by hand, and folders
 // that cannot be written or are full.
 
+#include "tests/testkit/TestFiles.h"
 #include "platform/freedesktop/DesktopEntries.h"
 #include "platform/linux/LinuxAutostart.h"
 #include "tests/settings/FileSizeLimit.h"
@@ -17,14 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-void WriteFile(const QString& path, const QByteArray& text)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(text);
-}
 
 QByteArray ReadFile(const QString& path)
 {
@@ -128,11 +121,11 @@ void TestAutostart::pathWithALineBreakIsRefused()
 void TestAutostart::handEditsAreSeen()
 {
     LinuxAutostart autostart(user, {system}, "/usr/bin/dovrane");
-    WriteFile(autostart.UserEntryPath(), kSystemEntry);
+    WriteTestFile(autostart.UserEntryPath(), kSystemEntry);
     QVERIFY(autostart.StartsAtLogin());
-    WriteFile(autostart.UserEntryPath(), kSystemEntry + "Hidden=true\n");
+    WriteTestFile(autostart.UserEntryPath(), kSystemEntry + "Hidden=true\n");
     QVERIFY(!autostart.StartsAtLogin());
-    WriteFile(autostart.UserEntryPath(), kSystemEntry + "Hidden=false\n");
+    WriteTestFile(autostart.UserEntryPath(), kSystemEntry + "Hidden=false\n");
     QVERIFY(autostart.StartsAtLogin());
     QVERIFY(QFile::remove(autostart.UserEntryPath()));
     QVERIFY(!autostart.StartsAtLogin());
@@ -140,7 +133,7 @@ void TestAutostart::handEditsAreSeen()
 
 void TestAutostart::systemEntryIsHiddenByTheUsersAndShownAgain()
 {
-    WriteFile(system + "/org.dovrane.Dovrane.desktop", kSystemEntry);
+    WriteTestFile(system + "/org.dovrane.Dovrane.desktop", kSystemEntry);
     LinuxAutostart autostart(user, {dir->path() + "/nothing-here", system}, "/usr/local/bin/dovrane");
     QVERIFY(autostart.StartsAtLogin());
 
@@ -157,7 +150,7 @@ void TestAutostart::systemEntryIsHiddenByTheUsersAndShownAgain()
 
 void TestAutostart::systemEntryHiddenItselfDoesNotStart()
 {
-    WriteFile(system + "/org.dovrane.Dovrane.desktop", kSystemEntry + "Hidden=true\n");
+    WriteTestFile(system + "/org.dovrane.Dovrane.desktop", kSystemEntry + "Hidden=true\n");
     LinuxAutostart autostart(user, {system}, "/usr/bin/dovrane");
     QVERIFY(!autostart.StartsAtLogin());
     QCOMPARE(autostart.SetStartAtLogin(true), QString());
@@ -170,7 +163,7 @@ void TestAutostart::systemEntryHiddenItselfDoesNotStart()
 
 void TestAutostart::folderThatCannotBeMade()
 {
-    WriteFile(user, "a file where the folder belongs");
+    WriteTestFile(user, "a file where the folder belongs");
     LinuxAutostart autostart(user, {system}, "/usr/bin/dovrane");
     const QString problem = autostart.SetStartAtLogin(true);
     QCOMPARE(problem,
@@ -197,7 +190,7 @@ void TestAutostart::entryPathTakenByAFolder()
 
 void TestAutostart::fullDiskLeavesTheEntryAsItWas()
 {
-    WriteFile(system + "/org.dovrane.Dovrane.desktop", kSystemEntry);
+    WriteTestFile(system + "/org.dovrane.Dovrane.desktop", kSystemEntry);
     LinuxAutostart autostart(user, {system}, "/usr/bin/dovrane");
     QVERIFY(QDir().mkpath(user));
     QString problem;

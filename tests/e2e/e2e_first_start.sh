@@ -5,18 +5,10 @@
 # the tray to place the icon, and the tray may be quick or slow.
 source "$(dirname "$0")/lib.sh"
 
-# The balloon: a visible window of the program that the window manager does
-# not manage, other than the bar and the tray icon, wider than the icon.
+# The balloon: a window of the program out of the window manager's hands,
+# wider than the tray icon.
 balloon() {
-  local w managed x y width height
-  managed=$(xprop -root _NET_CLIENT_LIST)
-  for w in $(xdotool search --onlyvisible --pid "$DOVRANE_PID" 2>/dev/null || true); do
-    [ "$w" = "$BAR" ] || [ "$w" = "${TRAY_ICON:-}" ] && continue
-    grep -qiw "$(printf '0x%x' "$w")" <<<"$managed" && continue
-    read -r x y width height <<<"$(geometry "$w")"
-    [ "$width" -gt 100 ] && { echo "$w"; return 0; }
-  done
-  return 0
+  unmanaged_window 100 0
 }
 
 quit_dovrane() {

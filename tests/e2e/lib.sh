@@ -88,18 +88,24 @@ find_tray_icon() {
   fail "no tray icon"
 }
 
-# Prints the program's open popup menu, if one is on screen: a visible window
-# of the program that the window manager does not manage, taller than a tooltip.
-popup_menu() {
-  local w y width height managed
+# Prints a visible window of the program that the window manager does not
+# manage, other than the bar and the tray icon, wider than $1 and taller than
+# $2 pixels, if one is on screen.
+unmanaged_window() {
+  local min_width=$1 min_height=$2 w width height managed
   managed=$(xprop -root _NET_CLIENT_LIST)
   for w in $(xdotool search --onlyvisible --pid "$DOVRANE_PID" 2>/dev/null || true); do
     [ "$w" = "$BAR" ] || [ "$w" = "${TRAY_ICON:-}" ] && continue
     grep -qiw "$(printf '0x%x' "$w")" <<<"$managed" && continue
-    read -r _ y width height <<<"$(geometry "$w")"
-    [ "$height" -gt 60 ] && { echo "$w"; return 0; }
+    read -r _ _ width height <<<"$(geometry "$w")"
+    [ "$width" -gt "$min_width" ] && [ "$height" -gt "$min_height" ] && { echo "$w"; return 0; }
   done
   return 0
+}
+
+# Prints the program's open popup menu, if one is on screen: taller than a tooltip.
+popup_menu() {
+  unmanaged_window 0 60
 }
 
 wait_popup_menu() {

@@ -4,7 +4,8 @@
 // program writes only inside its own folders, never through a link, and
 // removes only its own files.
 
-#include "platform/IconDiskCache.h"
+#include "tests/testkit/TestFiles.h"
+#include "platform/posix/IconDiskCache.h"
 #include "platform/linux/LinuxAutostart.h"
 #include "platform/linux/LinuxIconService.h"
 #include "tests/testkit/IconFixtures.h"
@@ -21,14 +22,6 @@
 #include <unistd.h>
 
 namespace {
-
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 QByteArray Read(const QString& path)
 {
@@ -89,7 +82,7 @@ private Q_SLOTS:
         const QString cacheFolder = At(QStringLiteral("cache"));
         QVERIFY(QDir().mkpath(cacheFolder));
         if (targetExists)
-            Write(At(target), "the user's own words\n");
+            WriteTestFile(At(target), "the user's own words\n");
         IconDiskCache cache(cacheFolder);
         const QString key = QStringLiteral("some key");
         Link(At(target), cache.FileFor(key));
@@ -147,11 +140,11 @@ private Q_SLOTS:
     {
         const QString shared = At(QStringLiteral("shared"));
         const QString outside = At(QStringLiteral("outside"));
-        Write(outside + QStringLiteral("/precious.icon"), QByteArray(4096, 'p'));
-        Write(shared + QStringLiteral("/0000000000000000000000000000000000000000.icon"), QByteArray(4096, 'f'));
-        Write(shared + QStringLiteral("/someone-else.icon"), QByteArray(4096, 'f'));
-        Write(shared + QStringLiteral("/notes.txt"), QByteArray(4096, 'n'));
-        Write(shared + QStringLiteral("/sub.icon/inside.icon"), QByteArray(4096, 's'));
+        WriteTestFile(outside + QStringLiteral("/precious.icon"), QByteArray(4096, 'p'));
+        WriteTestFile(shared + QStringLiteral("/0000000000000000000000000000000000000000.icon"), QByteArray(4096, 'f'));
+        WriteTestFile(shared + QStringLiteral("/someone-else.icon"), QByteArray(4096, 'f'));
+        WriteTestFile(shared + QStringLiteral("/notes.txt"), QByteArray(4096, 'n'));
+        WriteTestFile(shared + QStringLiteral("/sub.icon/inside.icon"), QByteArray(4096, 's'));
         Link(outside + QStringLiteral("/precious.icon"), shared + QStringLiteral("/linked.icon"));
         Link(outside, shared + QStringLiteral("/linked-folder.icon"));
         const QStringList foreign = EntriesIn(shared);
@@ -197,7 +190,7 @@ private Q_SLOTS:
         for (int i = 0; i < 300; ++i)
             groups.append({{IconFixtures::Picture(16, qRgb(i % 256, 40, 90)), 32}});
         const QString library = At(QStringLiteral("many.dll"));
-        Write(library, IconFixtures::MakePeFile(groups).bytes);
+        WriteTestFile(library, IconFixtures::MakePeFile(groups).bytes);
         const QString cacheFolder = At(QStringLiteral("cache"));
         LinuxIconService icons(1.0, LinuxIconService::Places{}, cacheFolder);
         QCOMPARE(icons.IconCount(library), 300);
@@ -222,7 +215,7 @@ private Q_SLOTS:
         QFETCH(bool, targetExists);
         const QString dotfile = At(QStringLiteral("dotfiles/dovrane.desktop"));
         if (targetExists)
-            Write(dotfile, "[Desktop Entry]\nType=Application\nName=Mine\nExec=mine\n");
+            WriteTestFile(dotfile, "[Desktop Entry]\nType=Application\nName=Mine\nExec=mine\n");
         else
             QVERIFY(QDir().mkpath(At(QStringLiteral("dotfiles"))));
         LinuxAutostart autostart(At(QStringLiteral("autostart")), {At(QStringLiteral("system"))},

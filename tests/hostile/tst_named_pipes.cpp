@@ -4,10 +4,11 @@
 // case runs on a thread of its own with a deadline; a case that hangs is
 // freed by opening the pipe's other end, and fails.
 
+#include "tests/testkit/TestFiles.h"
 #include "platform/posix/FileSource.h"
 #include "platform/freedesktop/DesktopEntries.h"
 #include "platform/ByteSource.h"
-#include "platform/IconDiskCache.h"
+#include "platform/posix/IconDiskCache.h"
 #include "platform/linux/LinuxIconService.h"
 #include "platform/linux/LinuxProfileFile.h"
 #include "platform/linux/LinuxShell.h"
@@ -25,14 +26,6 @@
 #include <unistd.h>
 
 namespace {
-
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 void MakePipe(const QString& path)
 {
@@ -73,16 +66,16 @@ private Q_SLOTS:
         MakePipe(At(QStringLiteral("pipe.txt")));
         MakePipe(At(QStringLiteral("config/Dovrane.ini")));
         // A theme with a pipe for an icon, and one whose index is a pipe.
-        Write(At(QStringLiteral("icons/piped/index.theme")),
-              "[Icon Theme]\nName=piped\nDirectories=32x32/apps\n\n[32x32/apps]\nSize=32\nType=Fixed\n");
+        WriteTestFile(At(QStringLiteral("icons/piped/index.theme")),
+                      "[Icon Theme]\nName=piped\nDirectories=32x32/apps\n\n[32x32/apps]\nSize=32\nType=Fixed\n");
         MakePipe(At(QStringLiteral("icons/piped/32x32/apps/pipe-icon.png")));
         MakePipe(At(QStringLiteral("icons/pipe-index/index.theme")));
-        Write(At(QStringLiteral("theme-icon-is-pipe.desktop")),
-              "[Desktop Entry]\nType=Application\nName=P\nExec=true\nIcon=pipe-icon\n");
+        WriteTestFile(At(QStringLiteral("theme-icon-is-pipe.desktop")),
+                      "[Desktop Entry]\nType=Application\nName=P\nExec=true\nIcon=pipe-icon\n");
         MakePipe(IconDiskCache(At(QStringLiteral("cache"))).FileFor(QStringLiteral("key")));
-        Write(At(QStringLiteral("icon-is-pipe.desktop")),
-              "[Desktop Entry]\nType=Application\nName=P\nExec=true\nIcon=" +
-                  QFile::encodeName(At(QStringLiteral("pipe.png"))) + "\n");
+        WriteTestFile(At(QStringLiteral("icon-is-pipe.desktop")),
+                      "[Desktop Entry]\nType=Application\nName=P\nExec=true\nIcon=" +
+                          QFile::encodeName(At(QStringLiteral("pipe.png"))) + "\n");
     }
 
     void nothingWaitsForAPipe_data()
@@ -167,7 +160,7 @@ private Q_SLOTS:
     void regularFilesStillRead()
     {
         const QString path = At(QStringLiteral("plain.txt"));
-        Write(path, "hello");
+        WriteTestFile(path, "hello");
         QCOMPARE(ReadRegularFile(path, 5), std::optional<QByteArray>("hello"));
         QCOMPARE(ReadRegularFile(path, 4), std::nullopt);  // larger than allowed
         QCOMPARE(ReadRegularFile(At(QStringLiteral("missing")), 5), std::nullopt);

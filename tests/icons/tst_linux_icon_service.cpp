@@ -2,9 +2,10 @@
 // the theme, installed desktop entries, the fallback library, long names, and
 // answers renewed when files change.
 
+#include "tests/testkit/TestFiles.h"
 #include "core/Errors.h"
 #include "platform/FallbackIcons.h"
-#include "platform/IconDiskCache.h"
+#include "platform/posix/IconDiskCache.h"
 #include "core/IconExtraction.h"
 #include "tests/testkit/IconFixtures.h"
 #include "platform/linux/LinuxIconService.h"
@@ -38,14 +39,6 @@ QRgb Centre(const QImage& image)
     return image.pixel(image.width() / 2 + 1, image.height() / 2 + 1);
 }
 
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    file.write(bytes);
-}
-
 void WritePng(const QString& path, QRgb colour, QSize size = QSize(32, 32))
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -56,7 +49,7 @@ void WritePng(const QString& path, QRgb colour, QSize size = QSize(32, 32))
 
 void WriteProgram(const QString& path, const QByteArray& text = "#!/bin/sh\nexit 0\n")
 {
-    Write(path, text);
+    WriteTestFile(path, text);
     QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser);
 }
 
@@ -137,10 +130,10 @@ private Q_SLOTS:
     {
         QVERIFY(root_.isValid());
         // A small icon theme.
-        Write(At(QStringLiteral("icons/dovtest/index.theme")),
-              "[Icon Theme]\nName=dovtest\nDirectories=32x32/apps,32x32/mimetypes,32x32/places\n\n"
-              "[32x32/apps]\nSize=32\nType=Fixed\n\n[32x32/mimetypes]\nSize=32\nType=Fixed\n\n"
-              "[32x32/places]\nSize=32\nType=Fixed\n");
+        WriteTestFile(At(QStringLiteral("icons/dovtest/index.theme")),
+                      "[Icon Theme]\nName=dovtest\nDirectories=32x32/apps,32x32/mimetypes,32x32/places\n\n"
+                      "[32x32/apps]\nSize=32\nType=Fixed\n\n[32x32/mimetypes]\nSize=32\nType=Fixed\n\n"
+                      "[32x32/places]\nSize=32\nType=Fixed\n");
         WritePng(At(QStringLiteral("icons/dovtest/32x32/apps/dovrane-test-editor.png")), kEditorRed);
         WritePng(At(QStringLiteral("icons/dovtest/32x32/apps/dovtool.png")), kToolGreen);
         WritePng(At(QStringLiteral("icons/dovtest/32x32/apps/utilities-terminal.png")), kTerminalPurple);
@@ -153,52 +146,54 @@ private Q_SLOTS:
         QVERIFY(QFile::copy(QStringLiteral("/bin/true"), At(QStringLiteral("bin/dovtool"))));
         WriteProgram(At(QStringLiteral("bin/dovplain")));
         WriteProgram(At(QStringLiteral("bin/dovwrapped")));
-        Write(At(QStringLiteral("bin/not-a-program")), "#!/bin/sh\n");  // not executable
-        Write(At(QStringLiteral("apps/dovedit.desktop")),
-              DesktopEntry(QStringLiteral("dovedit %F"), QStringLiteral("dovrane-test-editor")));
+        WriteTestFile(At(QStringLiteral("bin/not-a-program")), "#!/bin/sh\n");  // not executable
+        WriteTestFile(At(QStringLiteral("apps/dovedit.desktop")),
+                      DesktopEntry(QStringLiteral("dovedit %F"), QStringLiteral("dovrane-test-editor")));
         // An entry that starts the same program under another name loses to the program's own.
-        Write(
+        WriteTestFile(
             At(QStringLiteral("apps/aaa-wrapper.desktop")),
             DesktopEntry(At(QStringLiteral("bin/dovedit")) + QStringLiteral(" --wrapped"), QStringLiteral("dovtool")));
         // A quoted path, and an icon given as a file.
-        Write(At(QStringLiteral("apps/sub/wrapped.desktop")),
-              DesktopEntry(u'"' + At(QStringLiteral("bin/dovwrapped")) + QStringLiteral("\" --x"),
-                           At(QStringLiteral("files/picture.png"))));
+        WriteTestFile(At(QStringLiteral("apps/sub/wrapped.desktop")),
+                      DesktopEntry(u'"' + At(QStringLiteral("bin/dovwrapped")) + QStringLiteral("\" --x"),
+                                   At(QStringLiteral("files/picture.png"))));
         // A hidden entry in the user's folder hides the installed one of the same id.
-        Write(At(QStringLiteral("user-apps/dovtool.desktop")), "[Desktop Entry]\nType=Application\nHidden=true\n");
-        Write(At(QStringLiteral("apps/dovtool.desktop")),
-              DesktopEntry(QStringLiteral("dovtool"), QStringLiteral("dovrane-test-editor")));
+        WriteTestFile(At(QStringLiteral("user-apps/dovtool.desktop")),
+                      "[Desktop Entry]\nType=Application\nHidden=true\n");
+        WriteTestFile(At(QStringLiteral("apps/dovtool.desktop")),
+                      DesktopEntry(QStringLiteral("dovtool"), QStringLiteral("dovrane-test-editor")));
 
         // Files of every kind.
-        Write(At(QStringLiteral("files/tool.exe")),
-              IconFixtures::MakePeFile({{{Picture(32, kPeRed), 32}, {Picture(16, kPeGreen), 8}},
-                                        {{Picture(48, kPeGreen), 32}},
-                                        {{Picture(32, kPeBlue), 32, true}, {Picture(64, kPeRed), 32, true}}})
-                  .bytes);
-        Write(At(QStringLiteral("files/icons.ico")),
-              IconFixtures::IcoFile(
-                  {{Picture(16, kPeRed), 8}, {Picture(32, kPeBlue), 32}, {Picture(64, kPeGreen), 32, true}}));
+        WriteTestFile(At(QStringLiteral("files/tool.exe")),
+                      IconFixtures::MakePeFile({{{Picture(32, kPeRed), 32}, {Picture(16, kPeGreen), 8}},
+                                                {{Picture(48, kPeGreen), 32}},
+                                                {{Picture(32, kPeBlue), 32, true}, {Picture(64, kPeRed), 32, true}}})
+                          .bytes);
+        WriteTestFile(At(QStringLiteral("files/icons.ico")),
+                      IconFixtures::IcoFile(
+                          {{Picture(16, kPeRed), 8}, {Picture(32, kPeBlue), 32}, {Picture(64, kPeGreen), 32, true}}));
         WritePng(At(QStringLiteral("files/picture.png")), kPictureMagenta, QSize(64, 32));
-        Write(At(QStringLiteral("files/picture.svg")),
-              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"32\">"
-              "<rect width=\"64\" height=\"32\" fill=\"#ff00ff\"/></svg>");
-        Write(At(QStringLiteral("files/picture.xpm")), "/* XPM */\nstatic char *p[] = {\n\"4 4 1 1\",\n\"a c "
-                                                       "#FF00FF\",\n\"aaaa\",\n\"aaaa\",\n\"aaaa\",\n\"aaaa\"};\n");
+        WriteTestFile(At(QStringLiteral("files/picture.svg")),
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"32\">"
+                      "<rect width=\"64\" height=\"32\" fill=\"#ff00ff\"/></svg>");
+        WriteTestFile(At(QStringLiteral("files/picture.xpm")),
+                      "/* XPM */\nstatic char *p[] = {\n\"4 4 1 1\",\n\"a c "
+                      "#FF00FF\",\n\"aaaa\",\n\"aaaa\",\n\"aaaa\",\n\"aaaa\"};\n");
         {
             QImage bmp(8, 8, QImage::Format_RGB32);
             bmp.fill(kPictureMagenta);
             QVERIFY(bmp.save(At(QStringLiteral("files/picture.bmp")), "BMP"));
         }
-        Write(At(QStringLiteral("files/broken.png")), "\x89PNG\r\n\x1a\nnot really");
-        Write(At(QStringLiteral("files/launcher.desktop")),
-              DesktopEntry(QStringLiteral("dovedit"), QStringLiteral("dovrane-test-editor")));
-        Write(At(QStringLiteral("files/by-path.desktop")),
-              DesktopEntry(QStringLiteral("x"), At(QStringLiteral("files/picture.png"))));
-        Write(At(QStringLiteral("files/no-icon.desktop")),
-              DesktopEntry(QStringLiteral("x"), QStringLiteral("no-such-icon-anywhere")));
-        Write(At(QStringLiteral("files/notes.txt")), "Some notes.\n");
-        Write(At(QStringLiteral("files/empty")), "");
-        Write(At(QStringLiteral("files/dos.exe")), QByteArray("MZ") + QByteArray(100, '\0'));
+        WriteTestFile(At(QStringLiteral("files/broken.png")), "\x89PNG\r\n\x1a\nnot really");
+        WriteTestFile(At(QStringLiteral("files/launcher.desktop")),
+                      DesktopEntry(QStringLiteral("dovedit"), QStringLiteral("dovrane-test-editor")));
+        WriteTestFile(At(QStringLiteral("files/by-path.desktop")),
+                      DesktopEntry(QStringLiteral("x"), At(QStringLiteral("files/picture.png"))));
+        WriteTestFile(At(QStringLiteral("files/no-icon.desktop")),
+                      DesktopEntry(QStringLiteral("x"), QStringLiteral("no-such-icon-anywhere")));
+        WriteTestFile(At(QStringLiteral("files/notes.txt")), "Some notes.\n");
+        WriteTestFile(At(QStringLiteral("files/empty")), "");
+        WriteTestFile(At(QStringLiteral("files/dos.exe")), QByteArray("MZ") + QByteArray(100, '\0'));
         QDir().mkpath(At(QStringLiteral("files/folder")));
         QCOMPARE(::mkfifo(QFile::encodeName(At(QStringLiteral("files/pipe"))).constData(), 0600), 0);
 
@@ -429,7 +424,7 @@ private Q_SLOTS:
         QCOMPARE(icons.IconCount(program), 0);
 
         const QString entry = At(QStringLiteral("user-apps/dovlater.desktop"));
-        Write(entry, DesktopEntry(program, QStringLiteral("dovtool")));
+        WriteTestFile(entry, DesktopEntry(program, QStringLiteral("dovtool")));
         // The folder's time stamp tells the index to look again (made plainly
         // later here, as a clock of coarse steps might not show it).
         const qint64 later = QDateTime::currentSecsSinceEpoch() + 5;
@@ -513,8 +508,8 @@ private Q_SLOTS:
         QCOMPARE(Centre(LinuxIconService(1.0, TestPlaces(), cache.path()).ExtractIcon(program, 0).image), kToolGreen);
 
         // Another theme: its own picture.
-        Write(At(QStringLiteral("icons/dovother/index.theme")),
-              "[Icon Theme]\nName=dovother\nDirectories=32x32/apps\n\n[32x32/apps]\nSize=32\nType=Fixed\n");
+        WriteTestFile(At(QStringLiteral("icons/dovother/index.theme")),
+                      "[Icon Theme]\nName=dovother\nDirectories=32x32/apps\n\n[32x32/apps]\nSize=32\nType=Fixed\n");
         WritePng(At(QStringLiteral("icons/dovother/32x32/apps/dovtool.png")), kPictureMagenta);
         LinuxIconService::Places other = TestPlaces();
         other.themeName = QStringLiteral("dovother");
@@ -582,7 +577,7 @@ private Q_SLOTS:
             break;
         }
         }
-        Write(entry, bad);
+        WriteTestFile(entry, bad);
         CompareAnswers(LinuxIconService(1.0, TestPlaces(), cache.path()).ExtractIcon(library, 0), expected);
         QCOMPARE(Contents(entry), good);
     }

@@ -1,6 +1,7 @@
 // The settings file on disk: where it lies, reading it whatever it is, and
 // replacing it in one step that either succeeds or leaves the old file whole.
 
+#include "tests/testkit/TestFiles.h"
 #include "tests/settings/FileSizeLimit.h"
 #include "platform/linux/LinuxProfileFile.h"
 
@@ -22,13 +23,6 @@ QByteArray FileBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void WriteFileBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 int ModeOf(const QString& path)
@@ -149,7 +143,7 @@ void TestLinuxProfileFile::missingFileLoadsEmptyAndFirstStoreCreatesIt()
 
 void TestLinuxProfileFile::storeReplacesTheFileWhole()
 {
-    WriteFileBytes(path_, QByteArray(100000, 'x'));  // longer than what replaces it
+    WriteTestFile(path_, QByteArray(100000, 'x'));  // longer than what replaces it
     LinuxProfileFile profile(dir_->path());
     QVERIFY(profile.Store(SampleDocument()));
     QCOMPARE(FileBytes(path_), SampleDocument().Serialize());
@@ -158,7 +152,7 @@ void TestLinuxProfileFile::storeReplacesTheFileWhole()
 
 void TestLinuxProfileFile::storeKeepsTheFilesMode()
 {
-    WriteFileBytes(path_, "[A]\nK=1\n");
+    WriteTestFile(path_, "[A]\nK=1\n");
     QVERIFY(QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
     LinuxProfileFile profile(dir_->path());
     QVERIFY(profile.Store(SampleDocument()));
@@ -170,7 +164,7 @@ void TestLinuxProfileFile::storeKeepsTheFilesOwner()
 {
     if (::geteuid() != 0)
         QSKIP("only root can save a file of another user");
-    WriteFileBytes(path_, "[A]\nK=1\n");
+    WriteTestFile(path_, "[A]\nK=1\n");
     const QByteArray name = QFile::encodeName(path_);
     QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
     QCOMPARE(::chmod(name.constData(), 0640), 0);
@@ -191,7 +185,7 @@ void TestLinuxProfileFile::storeThatCannotKeepTheOwnerFails()
 {
     if (::geteuid() != 0)
         QSKIP("needs root to act as two users");
-    WriteFileBytes(path_, "[A]\nK=1\n");
+    WriteTestFile(path_, "[A]\nK=1\n");
     QCOMPARE(::chown(QFile::encodeName(path_).constData(), 65534, 65534), 0);
     QCOMPARE(::chmod(QFile::encodeName(path_).constData(), 0644), 0);
     QCOMPARE(::chmod(QFile::encodeName(dir_->path()).constData(), 0777), 0);
@@ -216,7 +210,7 @@ void TestLinuxProfileFile::storeThatCannotKeepTheOwnerFails()
 
 void TestLinuxProfileFile::readsWhatAHandWrittenFileHolds()
 {
-    WriteFileBytes(path_, "\xEF\xBB\xBF; my bars\r\n[Buttons.StrHolder4_Strings]\r\nCount=3\r\nItem0=Work\r\n");
+    WriteTestFile(path_, "\xEF\xBB\xBF; my bars\r\n[Buttons.StrHolder4_Strings]\r\nCount=3\r\nItem0=Work\r\n");
     LinuxProfileFile profile(dir_->path());
     IniDocument doc = profile.Load();
     QCOMPARE(doc.ReadString("Buttons.StrHolder4_Strings", "Item0", "-"), QStringLiteral("Work"));
@@ -239,7 +233,7 @@ void TestLinuxProfileFile::folderInPlaceOfTheFile()
 void TestLinuxProfileFile::fileInPlaceOfTheFolder()
 {
     const QString notAFolder = dir_->filePath("config");
-    WriteFileBytes(notAFolder, "a plain file");
+    WriteTestFile(notAFolder, "a plain file");
     LinuxProfileFile profile(notAFolder);
     QCOMPARE(profile.Load().SectionNames(), QStringList{});
     QVERIFY(!profile.Store(SampleDocument()));
@@ -249,7 +243,7 @@ void TestLinuxProfileFile::fileInPlaceOfTheFolder()
 void TestLinuxProfileFile::fullDiskLeavesTheOldFile()
 {
     const QByteArray old = "[Buttons.StrHolder1_Strings]\nCount=1\nItem0=old|old||||0|\n";
-    WriteFileBytes(path_, old);
+    WriteTestFile(path_, old);
     LinuxProfileFile profile(dir_->path());
     IniDocument big = SampleDocument();
     big.WriteString("Buttons.StrHolder2_Strings", "Item0", QString(64 * 1024, 'z'));
@@ -267,7 +261,7 @@ void TestLinuxProfileFile::fullDiskLeavesTheOldFile()
 // have seen what it holds, so it must not replace it.
 void TestLinuxProfileFile::tooLargeFileIsNeitherReadNorReplaced()
 {
-    WriteFileBytes(path_, "[A]\nK=1\n");
+    WriteTestFile(path_, "[A]\nK=1\n");
     QVERIFY(::truncate(QFile::encodeName(path_).constData(), IniDocument::kMaxTextBytes + 1) == 0);
     LinuxProfileFile profile(dir_->path());
     QCOMPARE(profile.Load().SectionNames(), QStringList{});
@@ -280,7 +274,7 @@ void TestLinuxProfileFile::unreadableFileIsNotReplaced()
 {
     if (::geteuid() == 0)
         QSKIP("root reads files whatever their mode says");
-    WriteFileBytes(path_, "[A]\nK=1\n");
+    WriteTestFile(path_, "[A]\nK=1\n");
     QVERIFY(QFile::setPermissions(path_, QFile::WriteOwner));
     LinuxProfileFile profile(dir_->path());
     QCOMPARE(profile.Load().SectionNames(), QStringList{});
@@ -293,7 +287,7 @@ void TestLinuxProfileFile::readOnlyFolder()
 {
     if (::geteuid() == 0)
         QSKIP("root writes into folders whatever their mode says");
-    WriteFileBytes(path_, "[A]\nK=1\n");
+    WriteTestFile(path_, "[A]\nK=1\n");
     QVERIFY(QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::ExeOwner));
     LinuxProfileFile profile(dir_->path());
     const bool stored = profile.Store(SampleDocument());
@@ -306,7 +300,7 @@ void TestLinuxProfileFile::symbolicLinkKeepsPointingAtItsFile()
 {
     QVERIFY(QDir().mkpath(dir_->filePath("dotfiles")));
     const QString real = dir_->filePath("dotfiles/Dovrane.ini");
-    WriteFileBytes(real, "[A]\nK=1\n");
+    WriteTestFile(real, "[A]\nK=1\n");
     QVERIFY(QFile::link("dotfiles/Dovrane.ini", path_));
     LinuxProfileFile profile(dir_->path());
     QCOMPARE(profile.Load().ReadString("A", "K", "-"), QStringLiteral("1"));
@@ -358,7 +352,7 @@ void TestLinuxProfileFile::otherEncodingsAndLineEnds()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, understood);
-    WriteFileBytes(path_, bytes);
+    WriteTestFile(path_, bytes);
     LinuxProfileFile profile(dir_->path());
     IniDocument doc = profile.Load();
     doc.WriteString("Buttons", "Visible", "0");  // what a save adds
@@ -395,7 +389,7 @@ void TestLinuxProfileFile::staleTemporaryFilesAreRemoved()
 {
     const auto make = [this](const QString& name, int ageSeconds) {
         const QString path = dir_->filePath(name);
-        WriteFileBytes(path, "[Buttons]\nVisi");
+        WriteTestFile(path, "[Buttons]\nVisi");
         const QDateTime when = QDateTime::currentDateTime().addSecs(-ageSeconds);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
