@@ -1,5 +1,7 @@
 #include "platform/posix/FolderFiles.h"
 
+#include "platform/posix/RegularFile.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -112,17 +114,8 @@ int OpenRegularFileAt(int folderFd, const QByteArray& name)
 {
     if (folderFd < 0 || name.isEmpty() || name.contains('/') || name.contains('\0'))
         return -1;
-    const int fd = ::openat(folderFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    struct stat info {};
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    return KeepRegularFile(
+        ::openat(folderFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
 }
 
 bool ReadRegularFileAt(int folderFd, const QByteArray& name, qint64 maxBytes, QByteArray& bytes)

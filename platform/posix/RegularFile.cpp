@@ -19,9 +19,14 @@ int OpenRegularFile(const QString& path)
         return -1;
     // The name may change between the two looks: the opening must not wait
     // for a pipe's writer, and what was opened is checked again.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    return KeepRegularFile(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+}
+
+int KeepRegularFile(int fd)
+{
     if (fd < 0)
         return -1;
+    struct stat info {};
     const int flags = ::fcntl(fd, F_GETFL);
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {

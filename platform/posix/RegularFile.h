@@ -14,6 +14,10 @@ class QFile;
 // names a regular file, following symbolic links; -1 otherwise.
 int OpenRegularFile(const QString& path);
 
+// `fd` itself when it is open on a regular file, its reads made to wait for
+// data again; otherwise `fd` is closed and the result is -1 (also for -1).
+int KeepRegularFile(int fd);
+
 // Opens `file` on `path` for reading when `path` names a regular file.
 bool OpenRegularFile(QFile& file, const QString& path);
 
