@@ -5,6 +5,7 @@
 #include "widgets/TrayIcon.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QWidget>
 
@@ -18,19 +19,20 @@ BarMenu::BarMenu(QWidget& owner, IDialogs& dialogs, Handlers handlers)
         ConnectGuarded(action, &QAction::triggered, pmnuCustomize_, dialogs, [handler] { handler(); });
         return action;
     };
-    add(QStringLiteral("&Customize..."), "miCustomize", handlers.customize);
-    add(QStringLiteral("&Set Bar Names..."), "miSetBarNames", handlers.setBarNames);
-    add(QStringLiteral("&Run..."), "miRun", handlers.run);
-    miStartAtLogin_ = add(QStringLiteral("Start at &Login"), "miStartAtLogin", handlers.startAtLogin);
+    add(QCoreApplication::translate("BarMenu", "&Customize..."), "miCustomize", handlers.customize);
+    add(QCoreApplication::translate("BarMenu", "&Set Bar Names..."), "miSetBarNames", handlers.setBarNames);
+    add(QCoreApplication::translate("BarMenu", "&Run..."), "miRun", handlers.run);
+    miStartAtLogin_ =
+        add(QCoreApplication::translate("BarMenu", "Start at &Login"), "miStartAtLogin", handlers.startAtLogin);
     miStartAtLogin_->setCheckable(true);
     // The check mark shows the autostart files as they are when the menu
     // opens, also after a change made by hand.
     ConnectGuarded(pmnuCustomize_, &QMenu::aboutToShow, pmnuCustomize_, dialogs,
                    [this, startsAtLogin = handlers.startsAtLogin] { MarkStartAtLogin(startsAtLogin()); });
     pmnuCustomize_->addSeparator()->setObjectName(QStringLiteral("miDiv2"));
-    add(QStringLiteral("&About..."), "miAbout", handlers.about);
+    add(QCoreApplication::translate("BarMenu", "&About..."), "miAbout", handlers.about);
     pmnuCustomize_->addSeparator()->setObjectName(QStringLiteral("miDiv1"));
-    add(QStringLiteral("E&xit"), "miExit", handlers.exit);
+    add(QCoreApplication::translate("BarMenu", "E&xit"), "miExit", handlers.exit);
 
     RxTrayIcon1_ = new TRxTrayIcon(ProgramIcon(), &owner);
     RxTrayIcon1_->setObjectName(QStringLiteral("RxTrayIcon1"));

@@ -164,9 +164,9 @@ void TfrmToolbar::CreateControls()
     sbMenu->setObjectName(QStringLiteral("sbMenu"));
     sbMenu->setGeometry(2, 2, 40, 25);
     sbMenu->setFlat(true);
-    sbMenu->setToolTip(QStringLiteral("Customize"));
+    sbMenu->setToolTip(tr("Customize"));
     // Named by what it does; the tooltip describes it.
-    sbMenu->setAccessibleName(QStringLiteral("Dovrane menu"));
+    sbMenu->setAccessibleName(tr("Dovrane menu"));
     sbMenu->setToolTipDuration(kTooltipMs);
     sbMenu->setGlyphDrawing(ToolsGlyph);
     sbMenu->setDropDownMenu(menu_.Menu());

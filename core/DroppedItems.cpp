@@ -5,6 +5,7 @@
 #include "platform/FallbackIcons.h"
 #include "platform/Shell.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
@@ -38,17 +39,18 @@ QString Shown(QString name)
 
 QString Refusal(const QString& name, const QString& reason)
 {
-    return QStringLiteral("\"%1\" was not added: %2.").arg(Shown(name), reason);
+    return QCoreApplication::translate("DroppedItems", "\"%1\" was not added: %2.").arg(Shown(name), reason);
 }
 
 QString TooLong()
 {
-    return QStringLiteral("it is longer than %1 bytes").arg(kMaxDroppedPathBytes);
+    return QCoreApplication::translate("DroppedItems", "it is longer than %1 bytes").arg(kMaxDroppedPathBytes);
 }
 
 QString BreakingName()
 {
-    return QStringLiteral("a \"|\" or a line break in it cannot be kept in a bar's definitions");
+    return QCoreApplication::translate("DroppedItems",
+                                       "a \"|\" or a line break in it cannot be kept in a bar's definitions");
 }
 
 // The title of a file or folder: a launcher's own name, else the name
@@ -79,7 +81,7 @@ std::optional<DefinitionFields> FieldsForFile(const QString& path, IIconService&
     }
     const QFileInfo info(path);
     if (!info.exists()) {
-        refusal = Refusal(path, QStringLiteral("it no longer exists"));
+        refusal = Refusal(path, QCoreApplication::translate("DroppedItems", "it no longer exists"));
         return std::nullopt;
     }
     // A launcher starts its program itself, even when it is executable.
@@ -109,7 +111,9 @@ std::optional<DefinitionFields> FieldsForAddress(const QUrl& url, IShell& shell,
         return std::nullopt;
     }
     if (!shell.OpensAddress(address)) {
-        refusal = Refusal(address, QStringLiteral("no application is set to open %1 addresses").arg(url.scheme()));
+        refusal =
+            Refusal(address, QCoreApplication::translate("DroppedItems", "no application is set to open %1 addresses")
+                                 .arg(url.scheme()));
         return std::nullopt;
     }
     DefinitionFields fields;
@@ -148,8 +152,9 @@ DroppedItems DefinitionsForDrop(const QList<QUrl>& items, IIconService& icons, I
 {
     DroppedItems result;
     if (items.size() > kMaxDroppedItems) {
-        result.refusals.append(QStringLiteral("%1 items were dropped, and the bar takes at most %2 at a time: "
-                                              "nothing was added.")
+        result.refusals.append(QCoreApplication::translate("DroppedItems",
+                                                           "%1 items were dropped, and the bar takes at most %2 at "
+                                                           "a time: nothing was added.")
                                    .arg(items.size())
                                    .arg(kMaxDroppedItems));
         return result;
@@ -162,7 +167,8 @@ DroppedItems DefinitionsForDrop(const QList<QUrl>& items, IIconService& icons, I
         else if (IsWebAddress(url))
             fields = FieldsForAddress(url, shell, refusal);
         else
-            refusal = Refusal(url.toString(), QStringLiteral("it is neither a file, a folder nor a web address"));
+            refusal = Refusal(url.toString(), QCoreApplication::translate(
+                                                  "DroppedItems", "it is neither a file, a folder nor a web address"));
 
         if (fields) {
             for (const QString& field : *fields) {
@@ -175,8 +181,9 @@ DroppedItems DefinitionsForDrop(const QList<QUrl>& items, IIconService& icons, I
         }
         const QString line = fields ? BuildDefinition(*fields) : QString();
         if (fields && !TooLongToKeep(line).isEmpty())
-            refusal =
-                Refusal((*fields)[CommandLine], QStringLiteral("its definition would be %1").arg(TooLongToKeep(line)));
+            refusal = Refusal(
+                (*fields)[CommandLine],
+                QCoreApplication::translate("DroppedItems", "its definition would be %1").arg(TooLongToKeep(line)));
         if (fields && refusal.isEmpty())
             result.definitions.append(line);
         else
@@ -189,6 +196,7 @@ QString RefusalMessage(const QStringList& refusals)
 {
     QStringList lines = refusals.mid(0, kRefusalsShown);
     if (refusals.size() > kRefusalsShown)
-        lines.append(QStringLiteral("%1 more items were not added.").arg(refusals.size() - kRefusalsShown));
+        lines.append(QCoreApplication::translate("DroppedItems", "%1 more items were not added.")
+                         .arg(refusals.size() - kRefusalsShown));
     return lines.join(u'\n');
 }

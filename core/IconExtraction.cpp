@@ -5,6 +5,7 @@
 #include "platform/IconService.h"
 #include "platform/Shell.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 // The file name reaches the icon service whole: a deep path longer than 255
@@ -22,8 +23,8 @@ std::optional<QImage> ExtractFileIcon(IIconService& icons, const QString& fileNa
             return std::nullopt;
         return std::move(answer.image);
     case IconAnswer::Kind::NotIconFile:
-        throw EDovraneError(
-            QStringLiteral("File specified is not an executable file, dynamic-link library, or icon file"));
+        throw EDovraneError(QCoreApplication::translate(
+            "IconExtraction", "File specified is not an executable file, dynamic-link library, or icon file"));
     case IconAnswer::Kind::None: break;
     }
     return std::nullopt;

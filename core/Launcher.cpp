@@ -2,32 +2,47 @@
 
 #include "platform/Shell.h"
 
+#include <QCoreApplication>
+
 QString LaunchErrorMessage(LaunchFailure failure)
 {
     // No final period: the error box adds it.
     switch (failure) {
-    case LaunchFailure::OutOfResources: return QStringLiteral("Out of memory or executable file is corrupt");
-    case LaunchFailure::FileNotFound: return QStringLiteral("File was not found");
-    case LaunchFailure::PathNotFound: return QStringLiteral("Path was not found");
-    case LaunchFailure::AccessDenied: return QStringLiteral("Sharing violation or netword error");
+    case LaunchFailure::OutOfResources:
+        return QCoreApplication::translate("TRzLauncher", "Out of memory or executable file is corrupt");
+    case LaunchFailure::FileNotFound: return QCoreApplication::translate("TRzLauncher", "File was not found");
+    case LaunchFailure::PathNotFound: return QCoreApplication::translate("TRzLauncher", "Path was not found");
+    case LaunchFailure::AccessDenied:
+        return QCoreApplication::translate("TRzLauncher", "Sharing violation or netword error");
     case LaunchFailure::SeparateDataSegments:
-        return QStringLiteral("A library required separate data segments for each task");
-    case LaunchFailure::OutOfMemory: return QStringLiteral("Insufficient memory to start application");
-    case LaunchFailure::WrongWindowsVersion: return QStringLiteral("Incorrect version of Windows");
+        return QCoreApplication::translate("TRzLauncher", "A library required separate data segments for each task");
+    case LaunchFailure::OutOfMemory:
+        return QCoreApplication::translate("TRzLauncher", "Insufficient memory to start application");
+    case LaunchFailure::WrongWindowsVersion:
+        return QCoreApplication::translate("TRzLauncher", "Incorrect version of Windows");
     case LaunchFailure::BadFormat:
-        return QStringLiteral("File is not a Windows application or there was an error in the .EXE image");
+        return QCoreApplication::translate("TRzLauncher",
+                                           "File is not a Windows application or there was an error in the .EXE image");
     case LaunchFailure::OtherOperatingSystem:
-        return QStringLiteral("Application was designed for a different operating system");
-    case LaunchFailure::MsDos4Application: return QStringLiteral("Application was designed for MS-DOS 4.0");
-    case LaunchFailure::UnknownExecutableType: return QStringLiteral("Unknown executable file type");
-    case LaunchFailure::RealModeApplication: return QStringLiteral("Cannot load a real-mode application");
+        return QCoreApplication::translate("TRzLauncher", "Application was designed for a different operating system");
+    case LaunchFailure::MsDos4Application:
+        return QCoreApplication::translate("TRzLauncher", "Application was designed for MS-DOS 4.0");
+    case LaunchFailure::UnknownExecutableType:
+        return QCoreApplication::translate("TRzLauncher", "Unknown executable file type");
+    case LaunchFailure::RealModeApplication:
+        return QCoreApplication::translate("TRzLauncher", "Cannot load a real-mode application");
     case LaunchFailure::MultipleDataSegments:
-        return QStringLiteral(
+        return QCoreApplication::translate(
+            "TRzLauncher",
             "Cannot load a second instance of an executable file containing multiple, non-read-only data segments");
-    case LaunchFailure::CompressedExecutable: return QStringLiteral("Cannot load a compressed executable file");
-    case LaunchFailure::InvalidLibrary: return QStringLiteral("A dynamic-link library (DLL) file is invalid");
-    case LaunchFailure::NeedsWin32Extensions: return QStringLiteral("Application requires Windows 32-bit extensions");
-    case LaunchFailure::NoAssociation: return QStringLiteral("No association for specified file type");
+    case LaunchFailure::CompressedExecutable:
+        return QCoreApplication::translate("TRzLauncher", "Cannot load a compressed executable file");
+    case LaunchFailure::InvalidLibrary:
+        return QCoreApplication::translate("TRzLauncher", "A dynamic-link library (DLL) file is invalid");
+    case LaunchFailure::NeedsWin32Extensions:
+        return QCoreApplication::translate("TRzLauncher", "Application requires Windows 32-bit extensions");
+    case LaunchFailure::NoAssociation:
+        return QCoreApplication::translate("TRzLauncher", "No association for specified file type");
     }
     return {};
 }

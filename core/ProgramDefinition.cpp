@@ -5,6 +5,7 @@
 #include "platform/IniDocument.h"
 #include "platform/Shell.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 DefinitionFields SplitDefinition(const QString& line)
@@ -35,7 +36,7 @@ QString TooLongToKeep(const QString& line)
     if (line.size() <= kLongestKeptLine)
         return {};
     const QLocale english(QLocale::English);
-    return QStringLiteral("%1 characters, and the settings keep %2")
+    return QCoreApplication::translate("ProgramDefinition", "%1 characters, and the settings keep %2")
         .arg(english.toString(line.size()), english.toString(kLongestKeptLine));
 }
 

@@ -11,20 +11,20 @@
 
 TfrmSetBarNames::TfrmSetBarNames(const Services& services) : services_(services)
 {
-    SetUpDialogForm(services_.screen, *this, "frmSetBarNames", QStringLiteral("Set Bar Names"), 266, 106);
+    SetUpDialogForm(services_.screen, *this, "frmSetBarNames", tr("Set Bar Names"), 266, 106);
     // Each label is its field's buddy: a screen reader names the field by it.
-    QLabel* label1 = MakeLabel(this, "Label1", QStringLiteral("Bar 1"), {0, 12, 33, 13}, Qt::AlignRight);
+    QLabel* label1 = MakeLabel(this, "Label1", tr("Bar 1"), {0, 12, 33, 13}, Qt::AlignRight);
     editBar1 = MakeEdit(this, "editBar1", {40, 8, 121, 21});
     label1->setBuddy(editBar1);
-    QLabel* label2 = MakeLabel(this, "Label2", QStringLiteral("Bar 2"), {0, 44, 32, 13}, Qt::AlignRight);
+    QLabel* label2 = MakeLabel(this, "Label2", tr("Bar 2"), {0, 44, 32, 13}, Qt::AlignRight);
     editBar2 = MakeEdit(this, "editBar2", {40, 40, 121, 21});
     label2->setBuddy(editBar2);
-    QLabel* label3 = MakeLabel(this, "Label3", QStringLiteral("Bar 3"), {0, 76, 32, 13}, Qt::AlignRight);
+    QLabel* label3 = MakeLabel(this, "Label3", tr("Bar 3"), {0, 76, 32, 13}, Qt::AlignRight);
     editBar3 = MakeEdit(this, "editBar3", {40, 72, 121, 21});
     label3->setBuddy(editBar3);
     new TBevel(this, "Bevel1", TBevel::Shape::RightLine, {168, 8, 9, 89});
-    btnOK = MakeButton(this, "btnOK", QStringLiteral("OK"), {184, 40, 75, 25});
-    btnCancel = MakeButton(this, "btnCancel", QStringLiteral("Cancel"), {184, 72, 75, 25});
+    btnOK = MakeButton(this, "btnOK", tr("OK"), {184, 40, 75, 25});
+    btnCancel = MakeButton(this, "btnCancel", tr("Cancel"), {184, 72, 75, 25});
     btnOK->setDefault(true);
 
     setTabOrder(btnOK, btnCancel);
@@ -48,9 +48,8 @@ void TfrmSetBarNames::btnOKClick()
         accept();
         return;
     }
-    services_.dialogs.Message(this,
-                              {QStringLiteral("Information"), QStringLiteral("You must supply a name for each bar."),
-                               MessageIcon::Information, MessageButtons::Ok});
+    services_.dialogs.Message(this, {tr("Information"), tr("You must supply a name for each bar."),
+                                     MessageIcon::Information, MessageButtons::Ok});
     // Selected, so that what the user types next replaces the name.
     editBar1->setFocus();
     editBar1->selectAll();

@@ -58,7 +58,7 @@ TSpeedButton* MakeArrowButton(QWidget* parent, const char* name, ArrowDirection 
 
 TfrmCustomize::TfrmCustomize(const Services& services) : services_(services)
 {
-    SetUpDialogForm(services_.screen, *this, "frmCustomize", QStringLiteral("Customize Dovrane"), 307, 273);
+    SetUpDialogForm(services_.screen, *this, "frmCustomize", tr("Customize Dovrane"), 307, 273);
 
     lbTitles = new TitleList(this);
     lbTitles->setObjectName(QStringLiteral("lbTitles"));
@@ -67,21 +67,21 @@ TfrmCustomize::TfrmCustomize(const Services& services) : services_(services)
     lbTitles->setUniformItemSizes(true);
     lbTitles->setItemDelegate(new TitleLineDelegate(qMax(13, lbTitles->fontMetrics().height()), lbTitles));
 
-    lbTitles->setAccessibleName(QStringLiteral("Programs"));
+    lbTitles->setAccessibleName(tr("Programs"));
 
     // The arrows take no focus: Ctrl+Up and Ctrl+Down move the selected line.
     sbUp = MakeArrowButton(this, "sbUp", ArrowDirection::Up, {176, 104, 25, 25});
-    sbUp->setAccessibleName(QStringLiteral("Move Up"));
+    sbUp->setAccessibleName(tr("Move Up"));
     sbUp->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up));
     sbDown = MakeArrowButton(this, "sbDown", ArrowDirection::Down, {176, 136, 25, 25});
-    sbDown->setAccessibleName(QStringLiteral("Move Down"));
+    sbDown->setAccessibleName(tr("Move Down"));
     sbDown->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down));
     new TBevel(this, "Bevel1", TBevel::Shape::RightLine, {208, 8, 9, 257});
-    btnAdd = MakeButton(this, "btnAdd", QStringLiteral("&Add"), {224, 8, 75, 25});
-    btnEdit = MakeButton(this, "btnEdit", QStringLiteral("&Edit"), {224, 40, 75, 25});
-    btnDelete = MakeButton(this, "btnDelete", QStringLiteral("&Delete"), {224, 72, 75, 25});
-    btnOK = MakeButton(this, "btnOK", QStringLiteral("OK"), {224, 208, 75, 25});
-    btnCancel = MakeButton(this, "btnCancel", QStringLiteral("Cancel"), {224, 240, 75, 25});
+    btnAdd = MakeButton(this, "btnAdd", tr("&Add"), {224, 8, 75, 25});
+    btnEdit = MakeButton(this, "btnEdit", tr("&Edit"), {224, 40, 75, 25});
+    btnDelete = MakeButton(this, "btnDelete", tr("&Delete"), {224, 72, 75, 25});
+    btnOK = MakeButton(this, "btnOK", tr("OK"), {224, 208, 75, 25});
+    btnCancel = MakeButton(this, "btnCancel", tr("Cancel"), {224, 240, 75, 25});
     btnOK->setDefault(true);
 
     setTabOrder(btnOK, btnCancel);
@@ -208,10 +208,9 @@ void TfrmCustomize::btnDeleteClick()
 {
     const int i = SelectedIndex();
     if (i >= 0) {
-        const QString question =
-            QStringLiteral("Delete the program definition for ") + lbTitles->item(i)->text() + QStringLiteral("?");
-        const MessageAnswer answer = services_.dialogs.Message(
-            this, {QStringLiteral("Confirm"), question, MessageIcon::Question, MessageButtons::YesNo});
+        const QString question = tr("Delete the program definition for %1?").arg(lbTitles->item(i)->text());
+        const MessageAnswer answer =
+            services_.dialogs.Message(this, {tr("Confirm"), question, MessageIcon::Question, MessageButtons::YesNo});
         if (answer == MessageAnswer::Yes) {
             delete lbTitles->takeItem(i);
             StrHolder1.removeAt(i);

@@ -24,7 +24,7 @@ TComboEdit::TComboEdit(QWidget* parent) : QLineEdit(parent), button_(new QToolBu
 {
     button_->setObjectName(QStringLiteral("Button"));
     button_->setText(QStringLiteral("..."));
-    button_->setAccessibleName(QStringLiteral("Browse"));
+    button_->setAccessibleName(tr("Browse"));
     button_->setFocusPolicy(Qt::NoFocus);
     button_->setCursor(Qt::ArrowCursor);
     setTextMargins(0, 0, kButtonWidth, 0);
@@ -84,39 +84,39 @@ QString TitleFor(IShell& shell, const QString& file)
 
 TfrmProgramSpecs::TfrmProgramSpecs(const Services& services) : services_(services)
 {
-    SetUpDialogForm(services_.screen, *this, "frmProgramSpecs", QStringLiteral("Program Specifications"), 509, 193);
+    SetUpDialogForm(services_.screen, *this, "frmProgramSpecs", tr("Program Specifications"), 509, 193);
 
     // Each label is its field's buddy: a screen reader names the field by it.
-    QLabel* label2 = MakeLabel(this, "Label2", QStringLiteral("Title:"), {48, 20, 40, 13}, Qt::AlignRight);
+    QLabel* label2 = MakeLabel(this, "Label2", tr("Title:"), {48, 20, 40, 13}, Qt::AlignRight);
     editTitle = MakeEdit(this, "editTitle", {96, 16, 169, 21});
     label2->setBuddy(editTitle);
-    QLabel* label1 = MakeLabel(this, "Label1", QStringLiteral("Command Line:"), {8, 52, 81, 13}, Qt::AlignRight);
+    QLabel* label1 = MakeLabel(this, "Label1", tr("Command Line:"), {8, 52, 81, 13}, Qt::AlignRight);
     editCmd = new TComboEdit(this);
     editCmd->setObjectName(QStringLiteral("editCmd"));
     editCmd->setGeometry(96, 48, 313, 21);
     label1->setBuddy(editCmd);
-    QLabel* label3 = MakeLabel(this, "Label3", QStringLiteral("Parameters"), {24, 84, 64, 13}, Qt::AlignRight);
+    QLabel* label3 = MakeLabel(this, "Label3", tr("Parameters"), {24, 84, 64, 13}, Qt::AlignRight);
     editParams = MakeEdit(this, "editParams", {96, 80, 313, 21});
     label3->setBuddy(editParams);
-    QLabel* label4 = MakeLabel(this, "Label4", QStringLiteral("Start In:"), {40, 116, 49, 13}, Qt::AlignRight);
+    QLabel* label4 = MakeLabel(this, "Label4", tr("Start In:"), {40, 116, 49, 13}, Qt::AlignRight);
     editStart = MakeEdit(this, "editStart", {96, 112, 313, 21});
     label4->setBuddy(editStart);
 
     new TBevel(this, "Bevel2", TBevel::Shape::LoweredBox, {96, 144, 42, 42});
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setAccessibleName(QStringLiteral("Icon"));
+    Image1->setAccessibleName(tr("Icon"));
     Image1->setGeometry(101, 149, 32, 32);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    btnChange = MakeButton(this, "btnChange", QStringLiteral("&Change Icon..."), {152, 152, 97, 25});
+    btnChange = MakeButton(this, "btnChange", tr("&Change Icon..."), {152, 152, 97, 25});
     editIconFile = MakeEdit(this, "editIconFile", {264, 144, 145, 21});
     editIconNum = MakeEdit(this, "editIconNum", {264, 168, 73, 21});
     editIconFile->hide();
     editIconNum->hide();
 
     new TBevel(this, "Bevel1", TBevel::Shape::RightLine, {412, 8, 9, 177});
-    btnOK = MakeButton(this, "btnOK", QStringLiteral("OK"), {428, 80, 75, 25});
-    btnCancel = MakeButton(this, "btnCancel", QStringLiteral("Cancel"), {428, 112, 75, 25});
+    btnOK = MakeButton(this, "btnOK", tr("OK"), {428, 80, 75, 25});
+    btnCancel = MakeButton(this, "btnCancel", tr("Cancel"), {428, 112, 75, 25});
     btnOK->setDefault(true);
 
     setTabOrder(editTitle, editCmd);
@@ -205,8 +205,7 @@ bool TfrmProgramSpecs::GetCheckProgramExists(const QString& commandLine)
     if (PathExists(commandLine) || services_.shell.FindsOnPath(commandLine) ||
         services_.shell.OpensAddress(commandLine))
         return true;
-    services_.dialogs.Message(this, {QStringLiteral("Error"),
-                                     QStringLiteral("The program specified in the command line does not exist."),
+    services_.dialogs.Message(this, {tr("Error"), tr("The program specified in the command line does not exist."),
                                      MessageIcon::Error, MessageButtons::Ok});
     return false;
 }
@@ -244,11 +243,10 @@ void TfrmProgramSpecs::editCmdButtonClick()
         openInitialDir_ = FolderPart(typed);
         openFileName_ = typed;
     }
-    const OpenFileRequest request{
-        QStringLiteral("Select Command Line"),
-        {QStringLiteral("Program Files (*.exe *.com *.bat *.desktop)"), QStringLiteral("All Files (*)")},
-        openInitialDir_,
-        openFileName_};
+    const OpenFileRequest request{tr("Select Command Line"),
+                                  {tr("Program Files (*.exe *.com *.bat *.desktop)"), tr("All Files (*)")},
+                                  openInitialDir_,
+                                  openFileName_};
     if (const std::optional<QString> chosen = services_.dialogs.OpenFile(this, request)) {
         const QString& file = *chosen;
         openFileName_ = file;
@@ -286,16 +284,16 @@ void TfrmProgramSpecs::btnOKClick()
         return;
     }
     if (editTitle->text().isEmpty()) {
-        services_.dialogs.Message(this, {QStringLiteral("Error"), QStringLiteral("You need to supply a title."),
-                                         MessageIcon::Error, MessageButtons::Ok});
+        services_.dialogs.Message(
+            this, {tr("Error"), tr("You need to supply a title."), MessageIcon::Error, MessageButtons::Ok});
         editTitle->setFocus();
         editTitle->selectAll();
         return;
     }
     if (const QString tooLong = TooLongToKeep(GetProgramSpecs()); !tooLong.isEmpty()) {
-        services_.dialogs.Message(this, {QStringLiteral("Error"),
-                                         QStringLiteral("This program cannot be kept on the bar: its definition "
-                                                        "would be %1. Shorten its title, paths or parameters.")
+        services_.dialogs.Message(this, {tr("Error"),
+                                         tr("This program cannot be kept on the bar: its definition "
+                                            "would be %1. Shorten its title, paths or parameters.")
                                              .arg(tooLong),
                                          MessageIcon::Error, MessageButtons::Ok});
         editTitle->setFocus();

@@ -29,7 +29,7 @@ constexpr int kIconsMadeAtOnce = 12;
 TfrmSelectIcon::TfrmSelectIcon(const Services& services)
     : services_(services), glyphs_(services.dialogs, [this](TSpeedButton& button) { MakeIconGlyph(button); })
 {
-    SetUpDialogForm(services_.screen, *this, "frmSelectIcon", QStringLiteral("Select Icon"), 427, 129);
+    SetUpDialogForm(services_.screen, *this, "frmSelectIcon", tr("Select Icon"), 427, 129);
 
     sbIconList = new QScrollArea(this);
     sbIconList->setObjectName(QStringLiteral("sbIconList"));
@@ -40,16 +40,16 @@ TfrmSelectIcon::TfrmSelectIcon(const Services& services)
     // Tab reaches the list after Browse...; the arrow keys choose in it.
     sbIconList->setFocusPolicy(Qt::TabFocus);
     sbIconList->installEventFilter(this);
-    sbIconList->setAccessibleName(QStringLiteral("Icons"));
+    sbIconList->setAccessibleName(tr("Icons"));
     sbIconListContents = new QWidget;
     sbIconListContents->setObjectName(QStringLiteral("sbIconListContents"));
     sbIconListContents->resize(0, 0);
     sbIconList->setWidget(sbIconListContents);
 
     new TBevel(this, "Bevel1", TBevel::Shape::TopLine, {8, 84, 409, 9});
-    btnBrowse = MakeButton(this, "btnBrowse", QStringLiteral("&Browse..."), {8, 96, 75, 25});
-    btnOK = MakeButton(this, "btnOK", QStringLiteral("OK"), {264, 96, 75, 25});
-    btnCancel = MakeButton(this, "btnCancel", QStringLiteral("Cancel"), {344, 96, 75, 25});
+    btnBrowse = MakeButton(this, "btnBrowse", tr("&Browse..."), {8, 96, 75, 25});
+    btnOK = MakeButton(this, "btnOK", tr("OK"), {264, 96, 75, 25});
+    btnCancel = MakeButton(this, "btnCancel", tr("Cancel"), {344, 96, 75, 25});
     editIconFile = MakeEdit(this, "editIconFile", {136, 96, 41, 21});
     editIconFile->hide();
     btnOK->setDefault(true);
@@ -169,7 +169,7 @@ TSpeedButton* TfrmSelectIcon::AddIconButton(int number, int count)
     button->setGroupIndex(1);
     button->move(kListMargin + kButtonPitch * number, kListMargin);
     button->Tag = number;
-    button->setAccessibleName(QStringLiteral("Icon %1 of %2").arg(number + 1).arg(count));
+    button->setAccessibleName(tr("Icon %1 of %2").arg(number + 1).arg(count));
     connect(button, &TSpeedButton::toggled, this, [this] { DoShowKeyboardMark(); });
     button->show();
     iconButtons_.push_back(button);
@@ -251,8 +251,8 @@ IconSpec TfrmSelectIcon::GetIconSpec() const
 void TfrmSelectIcon::btnBrowseClick()
 {
     OpenFileRequest request;
-    request.filters = {QStringLiteral("Programs (*.exe *.dll *.desktop)"),
-                       QStringLiteral("Icon Files (*.ico *.png *.svg *.xpm)"), QStringLiteral("All Files (*)")};
+    request.filters = {tr("Programs (*.exe *.dll *.desktop)"), tr("Icon Files (*.ico *.png *.svg *.xpm)"),
+                       tr("All Files (*)")};
     request.fileName = browsedFile_;
     const std::optional<QString> chosen = services_.dialogs.OpenFile(this, request);
     if (!chosen)

@@ -55,13 +55,13 @@ TfrmRunner::TfrmRunner(const Services& services, QWidget* parent)
       services_(services)
 {
     setObjectName(QStringLiteral("frmRunner"));
-    setWindowTitle(QStringLiteral("Run"));
+    setWindowTitle(tr("Run"));
     setFont(DialogFont());
     setFixedSize(400, 84);
     KeepFromStayingMinimized(*this);
     move(239, 115);  // until a saved position says otherwise
 
-    Label1 = new QLabel(QStringLiteral("Run:"), this);
+    Label1 = new QLabel(tr("Run:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(8, 16, 32, 13);
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -79,10 +79,10 @@ TfrmRunner::TfrmRunner(const Services& services, QWidget* parent)
     comboFileName->setCompleter(nullptr);
     Label1->setBuddy(comboFileName);  // names the field for a screen reader
 
-    btnOK = MakeButton(this, "btnOK", QStringLiteral("OK"), {152, 48, 75, 25});
+    btnOK = MakeButton(this, "btnOK", tr("OK"), {152, 48, 75, 25});
     btnOK->setDefault(true);
-    btnCancel = MakeButton(this, "btnCancel", QStringLiteral("Cancel"), {232, 48, 75, 25});
-    btnBrowse = MakeButton(this, "btnBrowse", QStringLiteral("Browse..."), {312, 48, 75, 25});
+    btnCancel = MakeButton(this, "btnCancel", tr("Cancel"), {232, 48, 75, 25});
+    btnBrowse = MakeButton(this, "btnBrowse", tr("Browse..."), {312, 48, 75, 25});
 
     setTabOrder(btnOK, btnCancel);
     setTabOrder(btnCancel, btnBrowse);
@@ -171,9 +171,9 @@ void TfrmRunner::btnOKClick()
     const QString text = comboFileName->currentText();
     // The history would keep it cut, and offer the cut line to run next time.
     if (const QString tooLong = TooLongToKeep(text); !tooLong.isEmpty()) {
-        services_.dialogs.Message(this, {QStringLiteral("Error"),
-                                         QStringLiteral("This command line cannot be kept in the list: it is %1. "
-                                                        "Shorten it to run it from here.")
+        services_.dialogs.Message(this, {tr("Error"),
+                                         tr("This command line cannot be kept in the list: it is %1. "
+                                            "Shorten it to run it from here.")
                                              .arg(tooLong),
                                          MessageIcon::Error, MessageButtons::Ok});
         setResult(QDialog::Rejected);  // stays open with the line, to be shortened
@@ -202,10 +202,10 @@ void TfrmRunner::btnCancelClick()
 void TfrmRunner::btnBrowseClick()
 {
     OpenFileRequest request;
-    request.title = QStringLiteral("Run File");
+    request.title = tr("Run File");
     // "Program Files" also lists every executable file (programs on Linux
     // carry no extension) and desktop entries, which start their application.
-    request.filters = {QStringLiteral("Program Files (*.exe *.com *.bat *.desktop)"), QStringLiteral("All Files (*)")};
+    request.filters = {tr("Program Files (*.exe *.com *.bat *.desktop)"), tr("All Files (*)")};
     if (const std::optional<QString> file = services_.dialogs.OpenFile(this, request))
         comboFileName->setEditText(*file);
 }

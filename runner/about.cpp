@@ -141,7 +141,7 @@ TfrmHelpAbout::TfrmHelpAbout(const Services& services, QWidget* parent)
       services_(services)
 {
     setObjectName(QStringLiteral("frmHelpAbout"));
-    setWindowTitle(QStringLiteral("About Dovrane"));
+    setWindowTitle(tr("About Dovrane"));
     setFont(FormFont(kArial, 11));
     SetFixedClientSizeCentred(services_.screen, *this, 254, 207);
     KeepFromStayingMinimized(*this);
@@ -156,9 +156,10 @@ TfrmHelpAbout::TfrmHelpAbout(const Services& services, QWidget* parent)
     RzLabel1->setGeometry(90, 12, 121, 25);
     RzLabel1->setFont(FormFont(kArial, 21));
 
-    Label1 = MakeLabel(this, "Label1", QStringLiteral("Version " DOVRANE_VERSION), {80, 40, 89, 14}, Qt::AlignHCenter);
-    Label2 = MakeLabel(this, "Label2", QStringLiteral("Dovrane contributors\nA program launcher\nFree software"),
-                       {48, 64, 153, 49}, Qt::AlignHCenter);
+    Label1 = MakeLabel(this, "Label1", tr("Version %1").arg(QStringLiteral(DOVRANE_VERSION)), {80, 40, 89, 14},
+                       Qt::AlignHCenter);
+    Label2 = MakeLabel(this, "Label2", tr("Dovrane contributors\nA program launcher\nFree software"), {48, 64, 153, 49},
+                       Qt::AlignHCenter);
     Label2->setWordWrap(true);
 
     Label3 = new TLinkLabel(QString::fromUtf8(kDovraneHomePage), this);
@@ -171,9 +172,9 @@ TfrmHelpAbout::TfrmHelpAbout(const Services& services, QWidget* parent)
     Label3->setFont(linkFont);
     ShowLinkInLinkColour();
     Label3->setCursor(Qt::UpArrowCursor);
-    Label3->setAccessibleDescription(QStringLiteral("Dovrane's home page"));
+    Label3->setAccessibleDescription(tr("Dovrane's home page"));
 
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK = new QPushButton(tr("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setGeometry(88, 168, 75, 25);
     btnOK->setDefault(true);

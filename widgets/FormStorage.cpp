@@ -7,6 +7,7 @@
 #include "platform/ProfileFile.h"
 #include "platform/Services.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QWidget>
 #include <QWindow>
@@ -152,7 +153,8 @@ bool TFormStorage::Write(std::optional<bool> visible)
     for (const StoredList& stored : storedProps)
         SaveStoredList(doc, ListSection(stored), stored.list ? *stored.list : QStringList());
     if (!services_.profile.Store(doc))
-        throw EDovraneError(QStringLiteral("Unable to write to %1").arg(services_.profile.FileName()));
+        throw EDovraneError(
+            QCoreApplication::translate("TFormStorage", "Unable to write to %1").arg(services_.profile.FileName()));
     return true;
 }
 

@@ -54,10 +54,10 @@ void TRxTrayIcon::ShowNoteWhenPlaced(int checksLeft)
         return;
     }
     showMessage(QStringLiteral("Dovrane"),
-                QStringLiteral("The bar waits in the top-left corner of the screen, folded to one pixel: "
-                               "touch the corner with the pointer to open it. To fill it, drop programs, "
-                               "files or web addresses on the open bar, or choose Customize... in the "
-                               "menu of this icon."),
+                tr("The bar waits in the top-left corner of the screen, folded to one pixel: "
+                   "touch the corner with the pointer to open it. To fill it, drop programs, "
+                   "files or web addresses on the open bar, or choose Customize... in the "
+                   "menu of this icon."),
                 QSystemTrayIcon::Information, kNoteShownMs);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/posix/RegularFile.h"
 #include "platform/linux/GioLibrary.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <unistd.h>
@@ -186,14 +187,14 @@ ShellResult StartDesktopEntry(const QByteArray& path, const QString& parameters,
     const std::optional<QByteArray> text = ReadRegularFile(QFile::decodeName(path), kMaxDesktopEntryBytes);
     g_autoptr(GKeyFile) keys = g_key_file_new();
     if (!text || !g_key_file_load_from_data(keys, text->constData(), gsize(text->size()), G_KEY_FILE_NONE, nullptr))
-        return {false, kBadFormat, QStringLiteral("This desktop entry cannot be read")};
+        return {false, kBadFormat, QCoreApplication::translate("GioLaunch", "This desktop entry cannot be read")};
     g_autofree char* type = g_key_file_get_string(keys, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_TYPE, nullptr);
 
     if (g_strcmp0(type, G_KEY_FILE_DESKTOP_TYPE_LINK) == 0) {
         g_autofree char* url =
             g_key_file_get_string(keys, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_URL, nullptr);
         if (!url || !*url)
-            return {false, kBadFormat, QStringLiteral("This link names no address to open")};
+            return {false, kBadFormat, QCoreApplication::translate("GioLaunch", "This link names no address to open")};
         return OpenAddress(url, folder);
     }
     if (g_strcmp0(type, G_KEY_FILE_DESKTOP_TYPE_APPLICATION) != 0)
@@ -201,7 +202,8 @@ ShellResult StartDesktopEntry(const QByteArray& path, const QString& parameters,
 
     if (!IsTrustedEntry(path))
         return {false, kAccessDenied,
-                QStringLiteral("This desktop entry is not trusted: make it executable to start it")};
+                QCoreApplication::translate("GioLaunch",
+                                            "This desktop entry is not trusted: make it executable to start it")};
 
     const GioFunctions* gio = Gio();
     if (!gio)
@@ -215,7 +217,8 @@ ShellResult StartDesktopEntry(const QByteArray& path, const QString& parameters,
     const QList<QByteArray> arguments = ArgumentsOf(parameters);
     if (!arguments.isEmpty() && QuotesFileFieldCode(gio->app_info_get_commandline(app))) {
         return {false, kOtherFailure,
-                QStringLiteral("This desktop entry cannot take parameters: its command quotes the place for them")};
+                QCoreApplication::translate(
+                    "GioLaunch", "This desktop entry cannot take parameters: its command quotes the place for them")};
     }
     // Relative names among the parameters are taken from the working folder,
     // which is the current folder when none is given.

@@ -3,6 +3,7 @@
 #include "platform/freedesktop/DesktopEntries.h"
 #include "platform/posix/FolderFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -115,18 +116,22 @@ QString LinuxAutostart::SetStartAtLogin(bool start)
         return Write(true);
     QFile entry(UserEntryPath());
     if ((entry.exists() || QFileInfo(UserEntryPath()).isSymLink()) && !entry.remove())
-        return QStringLiteral("Start at Login could not be turned off because %1 cannot be removed: %2")
+        return QCoreApplication::translate("LinuxAutostart",
+                                           "Start at Login could not be turned off because %1 cannot be removed: %2")
             .arg(UserEntryPath(), entry.errorString());
     return {};
 }
 
 QString LinuxAutostart::Write(bool hidden)
 {
-    const QString verb = hidden ? QStringLiteral("off") : QStringLiteral("on");
+    // The word completes "Start at Login could not be turned ...".
+    const QString verb = hidden ? QCoreApplication::translate("LinuxAutostart", "off", "could not be turned off")
+                                : QCoreApplication::translate("LinuxAutostart", "on", "could not be turned on");
     const QString exec = ExecArgument(program_);
     if (!QDir::isAbsolutePath(program_) || exec.isEmpty())
-        return QStringLiteral("Start at Login could not be turned %1 because the program's path %2 cannot be written "
-                              "in a desktop entry")
+        return QCoreApplication::translate("LinuxAutostart",
+                                           "Start at Login could not be turned %1 because the program's path %2 "
+                                           "cannot be written in a desktop entry")
             .arg(verb, program_);
     QString text = QStringLiteral("[Desktop Entry]\n"
                                   "Type=Application\n"
@@ -145,12 +150,14 @@ QString LinuxAutostart::Write(bool hidden)
                            ? ::open(QFile::encodeName(userFolder_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
                            : -1;
     if (folder < 0)
-        return QStringLiteral("Start at Login could not be turned %1 because the folder %2 cannot be made")
+        return QCoreApplication::translate("LinuxAutostart",
+                                           "Start at Login could not be turned %1 because the folder %2 cannot be made")
             .arg(verb, userFolder_);
     const QString reason = ReplaceFileAt(folder, QFile::encodeName(kEntryName), text.toUtf8(), 0666);
     ::close(folder);
     if (!reason.isEmpty())
-        return QStringLiteral("Start at Login could not be turned %1 because %2 cannot be written: %3")
+        return QCoreApplication::translate("LinuxAutostart",
+                                           "Start at Login could not be turned %1 because %2 cannot be written: %3")
             .arg(verb, UserEntryPath(), reason);
     return {};
 }

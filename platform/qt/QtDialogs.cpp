@@ -1,5 +1,6 @@
 #include "platform/qt/QtDialogs.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -100,13 +101,14 @@ MessageAnswer QtDialogs::Message(QWidget* parent, const MessageRequest& request)
     box.setText(request.text);
     box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     if (request.buttons == MessageButtons::YesNo) {
-        QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
-        box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);  // also Esc and the close box
+        QPushButton* yes = box.addButton(QCoreApplication::translate("QtDialogs", "&Yes"), QMessageBox::YesRole);
+        box.addButton(QCoreApplication::translate("QtDialogs", "&No"),
+                      QMessageBox::NoRole);  // also Esc and the close box
         box.setDefaultButton(yes);
         box.exec();
         return box.clickedButton() == yes ? MessageAnswer::Yes : MessageAnswer::No;
     }
-    box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+    box.setDefaultButton(box.addButton(QCoreApplication::translate("QtDialogs", "OK"), QMessageBox::AcceptRole));
     box.exec();
     return MessageAnswer::Ok;
 }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -283,17 +284,21 @@ void X11Screen::TellOnceHowToFreeTheCorner()
     if (WindowManagerName(connection_, root_) != "KWin" ||
         !FirstTimeFor(StateFolder() + QStringLiteral("/kwin-corner-notice")))
         return;
-    const QString whatKWinDoes =
-        OnXwayland(application_)
-            ? QStringLiteral("In a Wayland session, KWin keeps the pointer from reaching Dovrane at the top-left "
-                             "corner of the screen whenever it has an action of its own there (it has one unless "
-                             "set otherwise). To give the corner to Dovrane, ")
-            : QStringLiteral("KWin also uses the top-left corner of the screen for an action of its own. Dovrane "
-                             "still opens there, but KWin's action may start as well. To give the corner to "
-                             "Dovrane alone, ");
+    // Whole sentences, so that a translation can order them as its language needs.
     const QString text =
-        whatKWinDoes % QStringLiteral("open System Settings, Workspace Behavior, Screen Edges, and set the "
-                                      "top-left corner to No Action. This notice is not shown again.");
+        OnXwayland(application_)
+            ? QCoreApplication::translate("X11Screen",
+                                          "In a Wayland session, KWin keeps the pointer from reaching Dovrane at the "
+                                          "top-left corner of the screen whenever it has an action of its own there "
+                                          "(it has one unless set otherwise). To give the corner to Dovrane, open "
+                                          "System Settings, Workspace Behavior, Screen Edges, and set the top-left "
+                                          "corner to No Action. This notice is not shown again.")
+            : QCoreApplication::translate("X11Screen",
+                                          "KWin also uses the top-left corner of the screen for an action of its "
+                                          "own. Dovrane still opens there, but KWin's action may start as well. To "
+                                          "give the corner to Dovrane alone, open System Settings, Workspace "
+                                          "Behavior, Screen Edges, and set the top-left corner to No Action. This "
+                                          "notice is not shown again.");
     // Not from within the event filter: the notice may wait for the user.
     QMetaObject::invokeMethod(
         &application_, [shared = cornerShared_, text] { shared(text); }, Qt::QueuedConnection);
