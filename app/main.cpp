@@ -2,6 +2,7 @@
 // top-left corner of the screen.
 
 #include "app/CommandLine.h"
+#include "app/Translations.h"
 #include "bar/BarCommands.h"
 #include "bar/Main.h"
 #include "widgets/BuiltInPictures.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
 
 #include <cstdio>
 #include <vector>
@@ -75,6 +77,10 @@ int RunBar(int argc, char* argv[], ISingleInstance& instance, StartCommand comma
     int qtArgumentCount = static_cast<int>(qtArguments.size()) - 1;
     QApplication application(qtArgumentCount, qtArguments.data());
     QApplication::setApplicationName(QStringLiteral("Dovrane"));
+    // Before the first window: every text is read in the user's language.
+    LoadTranslations(application, UserLanguages(QProcessEnvironment::systemEnvironment()),
+                     TranslationFolders(QCoreApplication::applicationDirPath()),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     QApplication::setWindowIcon(ProgramIcon());  // every window's, dialogs and boxes included
     QApplication::setQuitOnLastWindowClosed(false);
     UseProgramHintTiming(application);

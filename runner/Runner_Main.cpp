@@ -61,9 +61,8 @@ TfrmRunner::TfrmRunner(const Services& services, QWidget* parent)
     KeepFromStayingMinimized(*this);
     move(239, 115);  // until a saved position says otherwise
 
-    Label1 = new QLabel(tr("Run:"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(8, 16, 32, 13);
+    // A longer caption (in another language) grows to the left.
+    Label1 = MakeLabel(this, "Label1", tr("Run:"), {8, 16, 32, 13}, Qt::AlignRight);
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     comboFileName = new QComboBox(this);

@@ -8,6 +8,9 @@ packages=(
   # build
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
+  # translations: lupdate and lrelease with their CMake functions, and Qt's
+  # own texts in other languages (run)
+  qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools qt6-translations-l10n
   libglib2.0-dev zlib1g-dev libx11-dev
   # tests: RandR monitors laid out on one Xvfb screen
   libxrandr-dev

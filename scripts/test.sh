@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds Dovrane and runs the whole test
-# suite: the style checks, the unit and widget tests headless under the
-# sanitizers, a short run of each fuzzer, then the program as users get it
+# suite: the style checks, the check that the translations are up to date,
+# the unit and widget tests headless under the sanitizers, a short run of
+# each fuzzer, then the program as users get it
 # (Release) with its end-to-end tests on Xvfb. The builds are the presets
 # "asan", "fuzz" and "test" of CMakePresets.json.
 set -euo pipefail
@@ -9,6 +10,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/check-format.sh
 bash scripts/check-shell.sh
+bash scripts/check-translations.sh
 bash scripts/test-sanitizers.sh
 # Long enough to catch a fault that the first few thousand inputs show.
 bash scripts/fuzz.sh "${FUZZ_SECONDS:-15}"

@@ -6,7 +6,8 @@
 # are named by their titles and described by their commands; the menu button
 # and the clock say what they are; every field is named by its
 # label; the lists announce their items; a message box is read with its text.
-# A press through the reader chooses a bar, as a click does.
+# A press through the reader chooses a bar, as a click does. A German user
+# hears German.
 source "$(dirname "$0")/lib.sh"
 
 READER=$(dirname "$0")/atspi_reader.py
@@ -151,4 +152,16 @@ expect '^link \| https?://[^|]+ \|' '^label \| Version [0-9.]+ \|'
 xdotool key Return
 kill "$DOVRANE_PID"
 wait_exit "$DOVRANE_PID"
+
+# A German user hears German: the program loads its translation for the
+# language the environment asks for.
+LANG=de_DE.UTF-8 LANGUAGE=de start_dovrane
+choose_menu_item n
+names=$(wait_window "Leistennamen festlegen")
+wait_active "$names"
+wait_tree '^dialog \| Leistennamen festlegen \|'
+keep_tree german
+expect '^push button \| Dovrane-Menü \| [^|]* \| Anpassen \|' '^text \| Nr\. 1 \| [^|]*focused' \
+  '^push button \| Abbrechen \|'
+close_dialog "Leistennamen festlegen"
 log "passed"

@@ -19,6 +19,9 @@ export XDG_STATE_HOME=$WORK/state
 export XDG_RUNTIME_DIR=$WORK/runtime
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 export QT_QPA_PLATFORM=xcb
+# The program's own texts, in English, whatever language the tester speaks.
+unset LANGUAGE LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
 unset WAYLAND_DISPLAY SESSION_MANAGER
 # shellcheck disable=SC2034  # the settings file, for the tests that source this
 SETTINGS=$XDG_CONFIG_HOME/Dovrane.ini

@@ -101,8 +101,10 @@ inline void VerifyNothingClipped(QWidget& form)
         if (label->text().isEmpty())
             continue;
         const QFontMetrics metrics(label->font());
-        QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width(), qPrintable(label->objectName()));
-        QVERIFY2(metrics.height() <= label->height(), qPrintable(label->objectName()));
+        const QStringList lines = label->text().split(u'\n');
+        for (const QString& line : lines)
+            QVERIFY2(metrics.horizontalAdvance(line) <= label->width(), qPrintable(label->objectName()));
+        QVERIFY2(metrics.height() * lines.size() <= label->height(), qPrintable(label->objectName()));
     }
     const auto buttons = form.findChildren<QPushButton*>();
     for (QPushButton* button : buttons) {
