@@ -21,6 +21,9 @@ packages=(
   # tests: X server, window managers (i3 with its status line, KWin), tray
   # host, X tools, screenshots
   xvfb xauth openbox fluxbox i3-wm i3status kwin-x11 xdotool trayer x11-utils imagemagick
+  # tests: the Wayland client library of the helper that moves a wlroots
+  # compositor's pointer
+  libwayland-dev
   # tests and benchmarks: a private session bus, synthetic clicks, X resources of a client
   dbus-daemon libxtst-dev xrestop
   # tests: the accessibility bus and a screen reader's view of it (AT-SPI)

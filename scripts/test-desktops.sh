@@ -7,16 +7,17 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-desktops.sh
 cmake --preset test
-cmake --build --preset test -j"$(nproc)" --target dovrane kwinpointer
+cmake --build --preset test -j"$(nproc)" --target dovrane kwinpointer mutterpointer wlrpointer
 
 desktops=("$@")
-[ ${#desktops[@]} -gt 0 ] || desktops=(openbox xfwm4 i3 fluxbox icewm kwin mutter kwin-wayland)
+[ ${#desktops[@]} -gt 0 ] || desktops=(openbox xfwm4 i3 fluxbox icewm kwin mutter kwin-wayland mutter-wayland sway)
 passed=0 failed=0
 for wm in "${desktops[@]}"; do
   artifacts=$PWD/build/desktops/$wm
   rm -rf "$artifacts"
   mkdir -p "$artifacts"
   if E2E_WM=$wm E2E_STARTS=${E2E_STARTS:-5} E2E_ARTIFACTS=$artifacts KWINPOINTER=$PWD/build/test/tests/e2e/kwinpointer \
+    WLRPOINTER=$PWD/build/test/tests/e2e/wlrpointer MUTTERPOINTER=$PWD/build/test/tests/e2e/mutterpointer \
     bash tests/e2e/e2e_desktop.sh build/test/app/dovrane >"$artifacts/log" 2>&1; then
     echo "$wm: passed"
     passed=$((passed + 1))

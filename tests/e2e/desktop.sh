@@ -12,12 +12,21 @@
 #   OPENBOX_CONFIG=file     openbox's configuration (default: the packaged one)
 
 # The window manager the checks run under: openbox unless E2E_WM names
-# another (openbox, xfwm4, i3, fluxbox, icewm, kwin, mutter), or kwin-wayland:
-# KWin's Wayland session, the program on its X server (Xwayland).
+# another (openbox, xfwm4, i3, fluxbox, icewm, kwin, mutter), or a Wayland
+# compositor, the program on the X server it starts (Xwayland): kwin-wayland
+# (KWin's Wayland session), mutter-wayland (GNOME's compositor), sway or cage
+# (wlroots compositors).
 E2E_WM=${E2E_WM:-openbox}
+
+# Whether the program runs on Xwayland in a Wayland session.
+on_wayland() { case $E2E_WM in kwin-wayland | mutter-wayland | sway | cage) return 0 ;; *) return 1 ;; esac }
+# Whether the session is a wlroots compositor's.
+on_wlroots() { case $E2E_WM in sway | cage) return 0 ;; *) return 1 ;; esac }
 
 start_x() {
   [ "$E2E_WM" = kwin-wayland ] && { start_kwin_wayland; return; }
+  on_wlroots && { start_wlroots; return; }
+  [ "$E2E_WM" = mutter-wayland ] && { start_gnome_wayland; return; }
   local fd_file=$WORK/display
   Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768x24}" -nolisten tcp 3>"$fd_file" 2>"$WORK/xvfb.log" &
   PIDS+=("$!")
@@ -67,6 +76,117 @@ SCRIPT
   authority=$(sed -n 2p "$WORK/display")
   [ -z "$authority" ] || export XAUTHORITY=$authority
   wait_wm || { wm_report kwin-wayland; fail "KWin did not announce itself on Xwayland's root window"; }
+}
+
+# GNOME's Wayland session on a virtual screen: its compositor, mutter (without
+# GNOME Shell's top bar and hot corner; see docs/wayland.md), and the X server
+# it starts for X programs (Xwayland) as DISPLAY, with its own authority file.
+start_gnome_wayland() {
+  start_session_bus
+  mutter --wayland --headless --virtual-monitor 1024x768 --wayland-display wayland-e2e >>"$WORK/wm.log" 2>&1 &
+  WM_PID=$!
+  PIDS+=("$WM_PID")
+  local deadline=$((SECONDS + 30)) display=
+  until [ -n "$display" ]; do
+    kill -0 "$WM_PID" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ] || { wm_report "$E2E_WM"; fail "$E2E_WM did not start Xwayland"; }
+    sleep 0.05
+    display=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$WORK/wm.log" | tail -n1)
+  done
+  export DISPLAY=$display
+  local authority
+  authority=$(ls -t "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* | head -n1)
+  export XAUTHORITY=$authority
+  wait_wm || { wm_report "$E2E_WM"; fail "$E2E_WM did not announce itself on Xwayland's root window"; }
+}
+
+# The user that a wlroots session and the program in it run as: sway and cage
+# refuse to run as root. Made on first use, with no home and no login.
+SESSION_USER=
+# The words that run a command as that user, where there is one: setpriv
+# keeps the process id, so the program can be ended by it.
+AS_SESSION_USER=()
+
+# A wlroots compositor (E2E_WM: sway, or cage, a kiosk) on a headless back end
+# with a virtual screen, and the X server it starts for X programs (Xwayland)
+# as DISPLAY. Its X window manager is the one wlroots brings, the same in
+# every wlroots compositor. It runs as a scratch user, and so does the
+# program: the compositor's key binding starts `dovrane --open` as that user.
+# Only that user may connect to Xwayland; it lets in the test's own X tools,
+# which run as root. Screenshots come from the compositor (grim), pointer moves
+# reach it through its virtual-pointer protocol (WLRPOINTER, a helper that
+# keeps one virtual pointer) as well as Xwayland through XTest, and keys
+# through its virtual-keyboard protocol (wtype). The caller's DOVRANE is the
+# program the binding starts.
+WAYLAND_SOCKET_PATH=
+start_wlroots() {
+  SESSION_USER=dovrane-e2e
+  id -u "$SESSION_USER" >/dev/null 2>&1 ||
+    useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$SESSION_USER"
+  AS_SESSION_USER=(setpriv --reuid="$SESSION_USER" --regid="$(id -g "$SESSION_USER")" --init-groups --)
+  # wlroots makes the X sockets' folder when it is missing, but as the user's.
+  [ -d /tmp/.X11-unix ] || install -d -m 1777 /tmp/.X11-unix
+  local session=$WORK/session
+  mkdir -p "$session"
+  # Started by the compositor once Xwayland is ready: lets the test's tools
+  # in, tells the test the displays, and stays (cage ends with its program).
+  cat >"$session/ready" <<SCRIPT
+#!/bin/sh
+xhost +si:localuser:root >/dev/null
+printf '%s\n%s\n%s\n' "\$DISPLAY" "\$WAYLAND_DISPLAY" "\$\$" >"$session/display.tmp"
+mv "$session/display.tmp" "$session/display"
+exec sleep 3600
+SCRIPT
+  # `dovrane --open` on Ctrl+Alt+O, as a user binds it.
+  printf '#!/bin/sh\nexec "%s" --open\n' "$DOVRANE" >"$session/open"
+  chmod +x "$session/ready" "$session/open"
+  local command
+  case $E2E_WM in
+    sway)
+      printf '%s\n' 'xwayland force' 'output HEADLESS-1 resolution 1024x768' \
+        "bindsym Ctrl+Alt+o exec $session/open" "exec $session/ready" >"$session/config"
+      command=(sway --config "$session/config")
+      ;;
+    cage) command=(cage -- "$session/ready") ;;
+  esac
+  # The program's home, settings and runtime folder belong to the user.
+  chown -R "$SESSION_USER:" "$WORK"
+  unset QT_QPA_PLATFORM # the program chooses its platform itself, as in a user's session
+  WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS=1 \
+    "${AS_SESSION_USER[@]}" "${command[@]}" >>"$WORK/wm.log" 2>&1 &
+  WM_PID=$!
+  PIDS+=("$WM_PID")
+  local deadline=$((SECONDS + 30))
+  until [ -s "$session/display" ]; do
+    kill -0 "$WM_PID" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ] || { wm_report "$E2E_WM"; fail "$E2E_WM did not start Xwayland"; }
+    sleep 0.05
+  done
+  DISPLAY=$(sed -n 1p "$session/display")
+  WAYLAND_DISPLAY=$(sed -n 2p "$session/display")
+  export DISPLAY WAYLAND_DISPLAY
+  WAYLAND_SOCKET_PATH=$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY
+  PIDS+=("$(sed -n 3p "$session/display")")
+  # Xwayland is not the compositor's child: it is ended by the process id in
+  # its lock file, and then the compositor.
+  local xwayland
+  xwayland=$(tr -dc 0-9 <"/tmp/.X${DISPLAY#:}-lock")
+  PIDS=("$xwayland" "${PIDS[@]}")
+  wait_wm || { wm_report "$E2E_WM"; fail "$E2E_WM did not announce itself on Xwayland's root window"; }
+  # cage offers no virtual pointer: there the pointer moves in Xwayland only.
+  [ "$E2E_WM" = sway ] || return 0
+  [ -x "${WLRPOINTER:-}" ] || fail "WLRPOINTER names no program that moves the compositor's pointer"
+  coproc WLR_POINTER { WAYLAND_DISPLAY=$WAYLAND_SOCKET_PATH exec "$WLRPOINTER" 1024 768 2>>"$WORK/wm.log"; }
+  # The coprocess's variables belong to this function: its pipes are kept.
+  WLR_POINTER_MOVES=${WLR_POINTER[1]}
+  WLR_POINTER_REPLIES=${WLR_POINTER[0]}
+  PIDS+=("$WLR_POINTER_PID")
+}
+
+# Removes the X socket and lock that a wlroots compositor's Xwayland leaves
+# behind, once its processes have ended.
+remove_session_x_files() {
+  if [ -n "$SESSION_USER" ] && [ -n "${DISPLAY:-}" ]; then
+    find "/tmp/.X${DISPLAY#:}-lock" "/tmp/.X11-unix/X${DISPLAY#:}" -maxdepth 0 -user "$SESSION_USER" -delete 2>/dev/null || true
+  fi
 }
 
 # A private session bus, for the desktops whose parts talk over one.

@@ -65,9 +65,9 @@ read -r ox oy _ _ <<<"$(geometry "$other")"
 [ "$ox" -le 0 ] && [ "$oy" -le 0 ] || log "note: the window manager keeps the other window at $ox,$oy"
 
 # Touching the pixel opens the bar, whole and above the other window.
-xdotool mousemove 300 300
+move_pointer 300 300
 sleep 0.1
-xdotool mousemove 0 0
+move_pointer 0 0
 wait_geometry "0 0 116 38" 2
 sleep 0.2
 screenshot open
@@ -93,9 +93,9 @@ stacked_above() {
   # xwininfo lists the children from the top of the stack down.
   [ -n "$a" ] && [ -n "$b" ] && [ "$a" -lt "$b" ]
 }
-if [ "$E2E_WM" = kwin-wayland ]; then
-  # Xwayland holds no picture of the screen (KWin composes it): the stacking
-  # order shows what lies above what.
+if on_wayland && ! on_wlroots; then
+  # Xwayland holds no picture of the screen (the compositor composes it, and
+  # offers none of it here): the stacking order shows what lies above what.
   stacked_above "$BAR" "$other" || fail "the bar is below the other window"
 else
   [ "$(pixel open 115 20)" != "$(pixel open 200 20)" ] || fail "the bar's right edge is not visible (covered?)"
@@ -106,10 +106,10 @@ fi
 # it opened. Timed from just before the touch: on a busy machine the look that
 # finds the bar open may come late, which would make the timer seem short.
 wait_geometry "0 0 1 1" 4
-xdotool mousemove 300 300
+move_pointer 300 300
 sleep 0.1
 touched=$(date +%s%N)
-xdotool mousemove 0 0
+move_pointer 0 0
 wait_geometry "0 0 116 38" 2
 wait_geometry "0 0 1 1" 6
 folded_ms=$((($(date +%s%N) - touched) / 1000000))
@@ -117,21 +117,28 @@ log "folded ${folded_ms} ms after the touch"
 [ "$folded_ms" -ge 900 ] && [ "$folded_ms" -le 5000 ] || fail "folded ${folded_ms} ms after the touch"
 
 # Activating the other window folds it at once.
-xdotool mousemove 300 300
+move_pointer 300 300
 sleep 0.1
-xdotool mousemove 0 0
+move_pointer 0 0
 wait_geometry "0 0 116 38" 2
-xdotool mousemove 60 20
+move_pointer 60 20
 sleep 0.2
 xdotool windowactivate "$other" 2>/dev/null || true
-wait_geometry "0 0 1 1" 1
+if on_wlroots; then
+  # The compositor keeps the keyboard from a window out of its management:
+  # the bar never has it, hears of no switch and folds by its timer.
+  wait_geometry "0 0 1 1" 4
+  log "note: under $E2E_WM the bar folds by its timer when another window is activated"
+else
+  wait_geometry "0 0 1 1" 1
+fi
 
 # The menu drops under its button.
-xdotool mousemove 300 300
+move_pointer 300 300
 sleep 0.1
-xdotool mousemove 0 0
+move_pointer 0 0
 wait_geometry "0 0 116 38" 2
-xdotool mousemove 20 12
+move_pointer 20 12
 xdotool mousedown 1
 sleep 0.3
 xdotool mouseup 1
@@ -148,8 +155,12 @@ screenshot menu
 read -r mx my _ _ <<<"$(geometry "$menu")"
 [ "$mx" -ge 0 ] && [ "$mx" -le 4 ] && [ "$my" -ge 25 ] && [ "$my" -le 40 ] || fail "the menu is at $mx,$my, not under its button"
 
-# A dialog from the menu comes up focused, away from the folded bar.
-xdotool key a
+# A dialog from the menu comes up focused, away from the folded bar. (A key
+# that comes before the menu has the keyboard is pressed again.)
+for i in 1 2 3; do
+  xdotool key a
+  for _ in $(seq 20); do [ -z "$(popup_menu)" ] && break 2; sleep 0.05; done
+done
 about=$(wait_window "About Dovrane")
 wait_active "$about"
 screenshot about
@@ -176,13 +187,13 @@ if xprop -root _NET_SUPPORTED | grep -q _NET_WORKAREA; then
 fi
 read -r cx cy <<<"$corner"
 wait_geometry "$cx $cy 1 1" 3
-xdotool mousemove 300 300
+move_pointer 300 300
 sleep 0.1
-xdotool mousemove "$cx" "$cy"
+move_pointer "$cx" "$cy"
 wait_geometry "$cx $cy 116 38" 2
 sleep 0.2
 screenshot panel
-if [ "$E2E_WM" = kwin-wayland ]; then
+if on_wayland && ! on_wlroots; then
   panel_window=$(xdotool search --onlyvisible --class trayer 2>/dev/null | head -n1)
   read -r _ py _ ph <<<"$(geometry "$panel_window")"
   [ "$cy" -ge $((py + ph)) ] || stacked_above "$BAR" "$panel_window" || fail "the panel covers the bar"
@@ -230,14 +241,49 @@ if [ "$E2E_WM" = i3 ]; then
     sleep 0.5 # the new window manager has taken the bar by now
     wait_geometry "0 0 1 1" 3
     check_no_entries
-    xdotool mousemove 300 300
+    move_pointer 300 300
     sleep 0.1
-    xdotool mousemove 0 0
+    move_pointer 0 0
     wait_geometry "0 0 116 38" 2
     wait_geometry "0 0 1 1" 4
     log "the bar follows $wm, started while the program runs"
   done
 fi
+
+# In sway's and mutter's sessions the compositor's own pointer opens the bar:
+# the bar's pixel is the surface under it at the corner.
+if moves_compositor_pointer; then
+  move_pointer 500 400
+  wait_geometry "0 0 1 1" 4
+  compositor_pointer 300 300
+  sleep 0.1
+  compositor_pointer 0 0
+  wait_geometry "0 0 116 38" 2
+  log "the compositor's pointer opened the bar"
+  compositor_pointer 60 20
+  wait_geometry "0 0 1 1" 4
+fi
+
+# `dovrane --open` on a key of the desktop opens the bar with the keyboard:
+# the menu key then opens its menu (i3 keeps Alt+Down for itself). In a
+# wlroots session the compositor's own binding starts it (pressed through the
+# compositor); elsewhere it is started as a binding starts it.
+move_pointer 500 400
+wait_geometry "0 0 1 1" 4
+if on_wlroots; then compositor_keys -M ctrl -M alt o -m alt -m ctrl; else "${AS_SESSION_USER[@]}" "$DOVRANE" --open; fi
+wait_geometry "0 0 116 38" 3
+screenshot open-keyboard
+if on_wlroots; then
+  # The compositor gives no window out of its management the keyboard.
+  log "note: under $E2E_WM --open opens the bar without the keyboard"
+else
+  xdotool key Menu
+  wait_popup_menu "the bar opened by --open did not take the keyboard: the menu key opened no menu"
+  xdotool key Escape
+  for i in $(seq 60); do [ -z "$(popup_menu)" ] && break; sleep 0.05; done
+  [ -z "$(popup_menu)" ] || fail "Esc did not close the menu"
+fi
+wait_geometry "0 0 1 1" 4
 
 choose_menu_item x
 wait_exit "$DOVRANE_PID"

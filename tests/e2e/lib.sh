@@ -31,6 +31,7 @@ log() { printf '[%s] %s\n' "$E2E_NAME" "$*" >&2; }
 fail() {
   log "FAIL: $*"
   screenshot "failure" || true
+  cp "$WORK/wm.log" "$ARTIFACTS/$E2E_NAME-wm.log" 2>/dev/null || true
   exit 1
 }
 
@@ -39,6 +40,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/end-processes.sh"
 
 cleanup() {
   end_processes "${PIDS[@]}"
+  remove_session_x_files
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -53,8 +55,38 @@ kwin_pointer() {
   WAYLAND_DISPLAY=wayland-e2e "$KWINPOINTER" "$1" "$2" || fail "KWin's pointer did not move to $1 $2"
 }
 
+# Whether the test moves the compositor's own pointer as well as Xwayland's:
+# in sway's and mutter's sessions (KWin's has checks of its own).
+moves_compositor_pointer() { [ "$E2E_WM" = sway ] || [ "$E2E_WM" = mutter-wayland ]; }
+
+# Moves the compositor's own pointer to $1 $2, as a mouse does: through the
+# wlroots virtual-pointer protocol (the helper started with the session) or
+# mutter's remote-desktop service (MUTTERPOINTER).
+compositor_pointer() {
+  if [ "$E2E_WM" = sway ]; then
+    local reply=
+    echo "$1 $2" >&"$WLR_POINTER_MOVES" && read -r -t 10 reply <&"$WLR_POINTER_REPLIES" || true
+    [ "$reply" = ok ] || fail "the compositor's pointer did not move to $1 $2"
+  else
+    [ -x "${MUTTERPOINTER:-}" ] || fail "MUTTERPOINTER names no program that moves the compositor's pointer"
+    "$MUTTERPOINTER" "$1" "$2" || fail "the compositor's pointer did not move to $1 $2"
+  fi
+}
+
+# Moves the pointer to $1 $2: Xwayland's, and in a sway or mutter session
+# first the compositor's (which Xwayland's follows only over an X window).
+move_pointer() {
+  if moves_compositor_pointer; then compositor_pointer "$1" "$2"; fi
+  xdotool mousemove "$1" "$2"
+}
+
+# Presses keys through the compositor, as a keyboard does: wtype's arguments.
+compositor_keys() {
+  WAYLAND_DISPLAY=$WAYLAND_SOCKET_PATH wtype "$@" || fail "wtype could not type $*"
+}
+
 start_dovrane() {
-  "$DOVRANE" >"$WORK/dovrane.log" 2>&1 &
+  "${AS_SESSION_USER[@]}" "$DOVRANE" >"$WORK/dovrane.log" 2>&1 &
   DOVRANE_PID=$!
   PIDS+=("$DOVRANE_PID")
   BAR=
@@ -73,7 +105,13 @@ start_dovrane() {
     [ -n "$BAR" ] && break
     sleep 0.05
   done
-  [ -n "$BAR" ] || fail "no visible Dovrane window at the corner"
+  if [ -z "$BAR" ]; then
+    for w in $(xdotool search --all --onlyvisible --pid "$DOVRANE_PID" --name '^Dovrane$' 2>/dev/null || true); do
+      log "a window titled Dovrane is at '$(geometry "$w")'"
+    done
+    log "the program's output: $(tail -n 5 "$WORK/dovrane.log")"
+    fail "no visible Dovrane window at the corner"
+  fi
 }
 
 # Finds the program's icon in the tray (at the bottom of the screen) as TRAY_ICON.
@@ -112,7 +150,7 @@ popup_menu() {
 }
 
 wait_popup_menu() {
-  for _ in $(seq 60); do [ -n "$(popup_menu)" ] && return 0; sleep 0.05; done
+  for _ in $(seq 120); do [ -n "$(popup_menu)" ] && return 0; sleep 0.05; done
   fail "${1:-no popup menu opened}"
 }
 
@@ -193,29 +231,43 @@ wait_exit() {
 }
 
 screenshot() {
-  if [ "$E2E_WM" != kwin-wayland ]; then
+  if on_wlroots; then
+    WAYLAND_DISPLAY=$WAYLAND_SOCKET_PATH grim "$ARTIFACTS/$E2E_NAME-$1.png" 2>/dev/null
+    return
+  fi
+  if ! on_wayland; then
     import -window root "$ARTIFACTS/$E2E_NAME-$1.png" 2>/dev/null
     return
   fi
   # Xwayland holds no picture of the whole screen (KWin composes it): the bar
   # and the window with the focus, each alone.
   [ -z "${BAR:-}" ] || import -window "$BAR" "$ARTIFACTS/$E2E_NAME-$1-bar.png" 2>/dev/null || true
-  import -window "$(xdotool getwindowfocus 2>/dev/null)" "$ARTIFACTS/$E2E_NAME-$1-focus.png" 2>/dev/null || true
+  # (import without a window waits for a click on one.)
+  local focus
+  focus=$(xdotool getwindowfocus 2>/dev/null || true)
+  [ -z "$focus" ] || import -window "$focus" "$ARTIFACTS/$E2E_NAME-$1-focus.png" 2>/dev/null || true
 }
 
 # Opens the bar and its command menu, then chooses an item by its mnemonic.
 choose_menu_item() {
   local key=$1
-  xdotool mousemove 300 300
+  move_pointer 300 300
   sleep 0.05
-  xdotool mousemove 0 0
+  move_pointer 0 0
   wait_geometry_size 38
   sleep 0.1
-  xdotool mousemove 20 12
+  move_pointer 20 12
   xdotool mousedown 1
   sleep 0.3
   xdotool mouseup 1
-  xdotool key "$key"
+  # A key before the menu is on the screen and has the keyboard is lost:
+  # pressed again while the menu stays open (on Xwayland the menu's grab of
+  # the keyboard can come late).
+  wait_popup_menu
+  for _ in 1 2 3; do
+    xdotool key "$key"
+    for _ in $(seq 20); do [ -z "$(popup_menu)" ] && return 0; sleep 0.05; done
+  done
 }
 
 # A program that records its arguments and working folder.
