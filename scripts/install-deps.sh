@@ -21,9 +21,14 @@ packages=(
   # tests: X server, window managers (i3 with its status line, KWin), tray
   # host, X tools, screenshots
   xvfb xauth openbox fluxbox i3-wm i3status kwin-x11 xdotool trayer x11-utils imagemagick
-  # tests: the Wayland client library of the helper that moves a wlroots
-  # compositor's pointer
-  libwayland-dev
+  # tests: Wayland sessions with their Xwayland (sway, run as a scratch user
+  # made by useradd and entered through setpriv; cage; mutter's and KWin's),
+  # X access for the test's tools (xhost), the compositors' own screenshots,
+  # keys and pointer (grim, wtype, and helpers built on the Wayland client
+  # library and KWin's fake-input protocol), KWin told to read its settings
+  # again (dbus-send)
+  sway cage mutter kwin-wayland xwayland x11-xserver-utils grim wtype passwd util-linux
+  libwayland-dev libwayland-bin plasma-wayland-protocols dbus-bin
   # tests and benchmarks: a private session bus, synthetic clicks, X resources of a client
   dbus-daemon libxtst-dev xrestop
   # tests: the accessibility bus and a screen reader's view of it (AT-SPI)

@@ -3,6 +3,4 @@
 # under, beyond those of the test suite (scripts/install-deps.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-exec bash scripts/install-deps.sh xfwm4 xfce4-settings icewm mutter kwin-wayland cage \
-  libwayland-dev libwayland-bin plasma-wayland-protocols dbus-bin \
-  sway xwayland grim wtype x11-xserver-utils
+exec bash scripts/install-deps.sh xfwm4 xfce4-settings icewm

@@ -94,15 +94,16 @@ start_gnome_wayland() {
   done
   export DISPLAY=$display
   local authority
-  authority=$(ls -t "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* | head -n1)
+  authority=$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -name '.mutter-Xwaylandauth.*' -printf '%T@ %p\n' | sort -rn | head -n1 | cut -d' ' -f2-)
   export XAUTHORITY=$authority
   wait_wm || { wm_report "$E2E_WM"; fail "$E2E_WM did not announce itself on Xwayland's root window"; }
 }
 
 # The user that a wlroots session and the program in it run as: sway and cage
-# refuse to run as root. Made on first use, with no home and no login.
+# refuse to run as root, so a test run by root makes a scratch user on first
+# use, with no home and no login; anyone else runs them as themselves.
 SESSION_USER=
-# The words that run a command as that user, where there is one: setpriv
+# The words that run a command as that user, where that is another: setpriv
 # keeps the process id, so the program can be ended by it.
 AS_SESSION_USER=()
 
@@ -119,10 +120,14 @@ AS_SESSION_USER=()
 # program the binding starts.
 WAYLAND_SOCKET_PATH=
 start_wlroots() {
-  SESSION_USER=dovrane-e2e
-  id -u "$SESSION_USER" >/dev/null 2>&1 ||
-    useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$SESSION_USER"
-  AS_SESSION_USER=(setpriv --reuid="$SESSION_USER" --regid="$(id -g "$SESSION_USER")" --init-groups --)
+  if [ "$(id -u)" -eq 0 ]; then
+    SESSION_USER=dovrane-e2e
+    id -u "$SESSION_USER" >/dev/null 2>&1 ||
+      useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$SESSION_USER"
+    AS_SESSION_USER=(setpriv --reuid="$SESSION_USER" --regid="$(id -g "$SESSION_USER")" --init-groups --)
+  else
+    SESSION_USER=$(id -un)
+  fi
   # wlroots makes the X sockets' folder when it is missing, but as the user's.
   [ -d /tmp/.X11-unix ] || install -d -m 1777 /tmp/.X11-unix
   local session=$WORK/session
@@ -149,7 +154,7 @@ SCRIPT
     cage) command=(cage -- "$session/ready") ;;
   esac
   # The program's home, settings and runtime folder belong to the user.
-  chown -R "$SESSION_USER:" "$WORK"
+  [ ${#AS_SESSION_USER[@]} -eq 0 ] || chown -R "$SESSION_USER:" "$WORK"
   unset QT_QPA_PLATFORM # the program chooses its platform itself, as in a user's session
   WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS=1 \
     "${AS_SESSION_USER[@]}" "${command[@]}" >>"$WORK/wm.log" 2>&1 &
@@ -175,8 +180,11 @@ SCRIPT
   [ "$E2E_WM" = sway ] || return 0
   [ -x "${WLRPOINTER:-}" ] || fail "WLRPOINTER names no program that moves the compositor's pointer"
   coproc WLR_POINTER { WAYLAND_DISPLAY=$WAYLAND_SOCKET_PATH exec "$WLRPOINTER" 1024 768 2>>"$WORK/wm.log"; }
-  # The coprocess's variables belong to this function: its pipes are kept.
+  # The coprocess's variables belong to this function: its pipes are kept,
+  # for compositor_pointer (lib.sh).
+  # shellcheck disable=SC2034
   WLR_POINTER_MOVES=${WLR_POINTER[1]}
+  # shellcheck disable=SC2034
   WLR_POINTER_REPLIES=${WLR_POINTER[0]}
   PIDS+=("$WLR_POINTER_PID")
 }

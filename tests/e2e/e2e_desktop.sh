@@ -13,6 +13,7 @@ log "window manager: $E2E_WM"
 
 # The bar is managed with no taskbar or pager entry, or left alone entirely.
 check_no_entries() {
+  unmanaged "$BAR" && return 0
   xprop -root _NET_CLIENT_LIST | grep -qiw "$(printf '0x%x' "$BAR")" || return 0
   local states
   states=$(xprop -id "$BAR" _NET_WM_STATE)

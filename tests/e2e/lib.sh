@@ -129,17 +129,22 @@ find_tray_icon() {
   fail "no tray icon"
 }
 
+# Whether window $1 is left out of the window manager's management
+# (override-redirect), as menus, tooltips, balloons and a bar taken out of
+# management are. The list of clients cannot tell: the X window manager of
+# wlroots lists such windows there too, a moment after they are mapped.
+unmanaged() { xwininfo -id "$1" 2>/dev/null | grep -q 'Override Redirect State: yes'; }
+
 # Prints a visible window of the program that the window manager does not
 # manage, other than the bar and the tray icon, wider than $1 and taller than
 # $2 pixels, if one is on screen.
 unmanaged_window() {
-  local min_width=$1 min_height=$2 w width height managed
-  managed=$(xprop -root _NET_CLIENT_LIST)
+  local min_width=$1 min_height=$2 w width height
   for w in $(xdotool search --onlyvisible --pid "$DOVRANE_PID" 2>/dev/null || true); do
     [ "$w" = "$BAR" ] || [ "$w" = "${TRAY_ICON:-}" ] && continue
-    grep -qiw "$(printf '0x%x' "$w")" <<<"$managed" && continue
+    unmanaged "$w" || continue
     read -r _ _ width height <<<"$(geometry "$w")"
-    [ "$width" -gt "$min_width" ] && [ "$height" -gt "$min_height" ] && { echo "$w"; return 0; }
+    [ "${width:-0}" -gt "$min_width" ] && [ "${height:-0}" -gt "$min_height" ] && { echo "$w"; return 0; }
   done
   return 0
 }
@@ -185,6 +190,7 @@ other_windows() {
   for w in $(xprop -root _NET_CLIENT_LIST | grep -o '0x[0-9a-f]*'); do
     w=$((w))
     [ "$w" = "$BAR" ] && continue
+    unmanaged "$w" && continue
     xprop -id "$w" _NET_WM_PID 2>/dev/null | grep -q "= $DOVRANE_PID\$" && echo "$w"
   done
   true
@@ -263,11 +269,14 @@ choose_menu_item() {
   # A key before the menu is on the screen and has the keyboard is lost:
   # pressed again while the menu stays open (on Xwayland the menu's grab of
   # the keyboard can come late).
-  wait_popup_menu
+  wait_popup_menu "the menu button opened no menu"
   for _ in 1 2 3; do
     xdotool key "$key"
     for _ in $(seq 20); do [ -z "$(popup_menu)" ] && return 0; sleep 0.05; done
   done
+  local focus
+  focus=$(xdotool getwindowfocus 2>/dev/null || true)
+  fail "the menu stayed open after the key $key (the keyboard focus is on $focus '$(xdotool getwindowname "$focus" 2>/dev/null || true)')"
 }
 
 # A program that records its arguments and working folder.
