@@ -535,10 +535,14 @@ void TfrmToolbar::dragMoveEvent(QDragMoveEvent* event)
 
 void TfrmToolbar::DoDragOver(QDragMoveEvent& event)
 {
-    // Any drag over the bar opens it and holds it open, as the pointer does.
-    fold_.HoldOpen();
+    // Any drag over the bar opens it, as the pointer does.
     Guarded([this] { pnlMainMouseMove(); });
     drops_.Over(event, GetDropIndex(event.position().toPoint().x()));
+    // One the bar takes holds it open even while it rests. A drag the bar
+    // refuses is never told to leave: it holds the bar open only as the
+    // pointer's movements do, else the bar stayed open for good.
+    if (event.isAccepted())
+        fold_.HoldOpen();
 }
 
 void TfrmToolbar::DoEndDragOver()

@@ -13,6 +13,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -230,6 +231,18 @@ void X11Screen::WatchCorner(QWidget& bar, std::function<void()> touched,
     cornerKeptUnseen_ = OnXwayland(application_) && WindowManagerName(connection_, root_) == "KWin";
 }
 
+void X11Screen::TellOutlineChanged()
+{
+    // A drag source of GTK's keeps the outline of each window at the top of
+    // the screen from the first moment the pointer is over it, and renews it
+    // only when the X server says that the outline changed, not when the
+    // window is resized: the folded bar's one pixel would stay its outline
+    // once the bar has opened, so that every drag went on to the window
+    // behind the bar. An outline moved by nothing changes nothing, and tells.
+    XShapeOffsetShape(display_, TopLevelOf(connection_, bar_), ShapeBounding, 0, 0);
+    XFlush(display_);
+}
+
 void X11Screen::FindCornerCatchers()
 {
     const auto tree = Owned(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr));
@@ -355,13 +368,19 @@ bool X11Screen::nativeEventFilter(const QByteArray& eventType, void* message, qi
         }
         break;
     }
-    case XCB_CONFIGURE_NOTIFY:
-        if (reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == bar_) {
+    case XCB_CONFIGURE_NOTIFY: {
+        const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+        if (configure->window == bar_) {
             if (!bypassed_)
                 placementCheck_.start();
             FindCornerCatchers();
+            if (configure->width != barSize_.width() || configure->height != barSize_.height()) {
+                barSize_ = QSize(configure->width, configure->height);
+                TellOutlineChanged();
+            }
         }
         break;
+    }
     default: break;
     }
     return false;

@@ -38,6 +38,7 @@ private:
     void CheckPlacementKept();
     void FindCornerCatchers();
     void TellOnceHowToFreeTheCorner();
+    void TellOutlineChanged();
 
     _XDisplay* display_;
     xcb_connection_t* connection_;
@@ -55,6 +56,7 @@ private:
     std::function<void(const QString&)> cornerShared_;
     bool sharingChecked_ = false;
     bool cornerKeptUnseen_ = false;  // KWin in a Wayland session: its corner has no window to hear
+    QSize barSize_;                  // as the X server last told
 };
 
 // True the first time it is asked for `markerFile`, which it then creates
