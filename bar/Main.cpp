@@ -15,13 +15,16 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -170,6 +173,10 @@ void TfrmToolbar::CreateControls()
     sbMenu->setToolTipDuration(kTooltipMs);
     sbMenu->setGlyphDrawing(ToolsGlyph);
     sbMenu->setDropDownMenu(menu_.Menu());
+    // A menu that outlived the open bar hands the keyboard back as it closes,
+    // once the command chosen (if any) has run.
+    connect(menu_.Menu(), &QMenu::aboutToHide, this,
+            [this] { QTimer::singleShot(0, this, [this] { DoGiveBackKeyboard(); }); });
     ConnectGuarded(sbMenu, &TSpeedButton::mouseMoved, this, services_.dialogs, [this] { pnlMainMouseMove(); });
 
     CreateSelectors();
@@ -330,6 +337,17 @@ void TfrmToolbar::DoShrink()
     fold_.Stop();
     services_.screen.PlaceBar(*this, QSize(1, 1));
     RxClock1->setRunning(false);
+    DoGiveBackKeyboard();
+}
+
+void TfrmToolbar::DoGiveBackKeyboard()
+{
+    // The folded bar takes no keys: what the user types goes to the window
+    // that had the keyboard before the bar opened. Not while the command menu
+    // or a dialog of the program is open: they keep it until they close.
+    if (height() == 1 && isActiveWindow() && !QApplication::activePopupWidget() &&
+        !QApplication::activeModalWidget())
+        services_.screen.GiveBackKeyboard(*this);
 }
 
 void TfrmToolbar::DoExpand()
@@ -374,6 +392,10 @@ void TfrmToolbar::keyPressEvent(QKeyEvent* event)
 
 bool TfrmToolbar::DoKey(const QKeyEvent& event)
 {
+    // Keys that reach the folded bar before the keyboard went back are not
+    // meant for it.
+    if (height() == 1)
+        return false;
     const BarKey key = BarKeyFor(event.key(), event.modifiers());
     const int marked = mark_.Index();
     switch (key) {

@@ -136,6 +136,7 @@ private:
     int GetDropIndex(int x) const;
     std::optional<int> GetButtonDragIndex(const QMimeData& mime) const;
     void DoDragButton(TSpeedButton* button);
+    void DoGiveBackKeyboard();
     void DoDragOver(QDragMoveEvent& event);
     void DoEndDragOver();
     bool DoKey(const QKeyEvent& event);
