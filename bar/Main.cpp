@@ -25,6 +25,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 
 #include <algorithm>
@@ -335,8 +336,12 @@ void TfrmToolbar::DoShrink()
     mark_.Clear();
     strip_.ShowFocusMark(mark_.Index());
     fold_.Stop();
+    const bool wasOpen = height() != 1;
     services_.screen.PlaceBar(*this, QSize(1, 1));
     RxClock1->setRunning(false);
+    // A button's tooltip must not float on where the bar was.
+    if (wasOpen)
+        QToolTip::hideText();
     DoGiveBackKeyboard();
 }
 

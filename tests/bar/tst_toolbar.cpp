@@ -99,6 +99,7 @@ private Q_SLOTS:
     void foldingByTheTimerGivesTheKeyboardBack();
     void foldedBarTakesNoKeys_data();
     void foldedBarTakesNoKeys();
+    void foldingHidesTheTooltip();
     void commandMenuItems();
     void startAtLoginMarkShowsTheFilesWhenTheMenuOpens();
     void startAtLoginTogglesTheFiles();
@@ -846,6 +847,26 @@ void TestToolbar::foldedBarTakesNoKeys()
     QCOMPARE(b.Data().CurrentBar, 1);
     QVERIFY(fx->fakes.shell.requests.isEmpty());
     QVERIFY(!fx->pmnuCustomize()->isVisible());
+}
+
+void TestToolbar::foldingHidesTheTooltip()
+{
+    TfrmToolbar& b = fx->StartWith({"Editor|/bin/a||||0|"});
+    b.pnlMainMouseMove();
+    QElapsedTimer clock;
+    clock.start();
+    // Shown late in the two seconds the bar stays open after one movement,
+    // so that its own time (2.5 s) would end well after the fold.
+    QTest::qWait(1200);
+    TSpeedButton* button = b.ProgramButtons().value(0);
+    QVERIFY(button);
+    const QPoint at(3, 3);
+    QHelpEvent help(QEvent::ToolTip, at, button->mapToGlobal(at));
+    QApplication::sendEvent(button, &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(b.height(), 1, 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 1000);
+    QVERIFY2(clock.elapsed() < 3500, qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestToolbar::commandMenuItems()
