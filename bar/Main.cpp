@@ -16,6 +16,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDrag>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -385,6 +386,16 @@ void TfrmToolbar::DoOpenWithKeyboard()
     pnlMainMouseMove();
     DoMoveFocus(0);
     services_.screen.GiveKeyboard(*this);
+}
+
+void TfrmToolbar::closeEvent(QCloseEvent* event)
+{
+    // Closed through the window manager (Alt+F4): the program ends as Exit
+    // ends it, after the close query has saved. A hidden bar would leave the
+    // program running with nothing at the corner.
+    event->ignore();
+    CloseQuery();
+    QCoreApplication::exit(0);
 }
 
 void TfrmToolbar::keyPressEvent(QKeyEvent* event)

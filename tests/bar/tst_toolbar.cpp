@@ -100,6 +100,7 @@ private Q_SLOTS:
     void foldedBarTakesNoKeys_data();
     void foldedBarTakesNoKeys();
     void foldingHidesTheTooltip();
+    void closingTheBarEndsTheProgramAsExitDoes();
     void commandMenuItems();
     void startAtLoginMarkShowsTheFilesWhenTheMenuOpens();
     void startAtLoginTogglesTheFiles();
@@ -867,6 +868,19 @@ void TestToolbar::foldingHidesTheTooltip()
     QTRY_COMPARE_WITH_TIMEOUT(b.height(), 1, 4000);
     QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 1000);
     QVERIFY2(clock.elapsed() < 3500, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestToolbar::closingTheBarEndsTheProgramAsExitDoes()
+{
+    TfrmToolbar& b = fx->Start();
+    b.pnlMainMouseMove();
+    // As the window manager asks when the user closes the window (Alt+F4),
+    // in the program's main loop, which the close must end.
+    QTimer::singleShot(0, &b, [&b] { b.close(); });
+    QTimer::singleShot(5000, &b, [] { QCoreApplication::exit(7); });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(b.isVisible());
+    QVERIFY2(fx->fakes.profile.Text().contains("Visible=0"), fx->fakes.profile.Text().constData());
 }
 
 void TestToolbar::commandMenuItems()
