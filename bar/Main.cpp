@@ -351,8 +351,7 @@ void TfrmToolbar::DoGiveBackKeyboard()
     // The folded bar takes no keys: what the user types goes to the window
     // that had the keyboard before the bar opened. Not while the command menu
     // or a dialog of the program is open: they keep it until they close.
-    if (height() == 1 && isActiveWindow() && !QApplication::activePopupWidget() &&
-        !QApplication::activeModalWidget())
+    if (height() == 1 && isActiveWindow() && !QApplication::activePopupWidget() && !QApplication::activeModalWidget())
         services_.screen.GiveBackKeyboard(*this);
 }
 

@@ -57,8 +57,8 @@ private:
     std::function<void()> cornerTouched_;
     std::function<void(const QString&)> cornerShared_;
     bool sharingChecked_ = false;
-    bool cornerKeptUnseen_ = false;  // KWin in a Wayland session: its corner has no window to hear
-    QSize barSize_;                  // as the X server last told
+    bool cornerKeptUnseen_ = false;   // KWin in a Wayland session: its corner has no window to hear
+    QSize barSize_;                   // as the X server last told
     std::uint32_t activeBefore_ = 0;  // the window that had the keyboard before the bar took it
 };
 

@@ -100,8 +100,8 @@ void TestCommandLine::helpListsEveryOptionAndNamesTheProgram()
 
 void TestCommandLine::handOverWordsRoundTrip()
 {
-    for (StartCommand command : {StartCommand::Open, StartCommand::Run, StartCommand::Customize, StartCommand::Quit,
-                                 StartCommand::Restore})
+    for (StartCommand command :
+         {StartCommand::Open, StartCommand::Run, StartCommand::Customize, StartCommand::Quit, StartCommand::Restore})
         QCOMPARE(CommandFromHandOverWord(HandOverWord(command)), std::optional<StartCommand>(command));
     // A plain second start opens the bar of the copy that runs.
     QCOMPARE(HandOverWord(StartCommand::None), QByteArray("open"));

@@ -838,7 +838,7 @@ void TestToolbar::foldedBarTakesNoKeys()
     QFETCH(int, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     fx->fakes.profile.document = IniDocument::Parse("[Buttons.StrHolder1_Strings]\nCount=1\nItem0=A|/bin/a||||0|\n"
-                                                 "[Buttons.StrHolder2_Strings]\nCount=1\nItem0=B|/bin/b||||0|\n");
+                                                    "[Buttons.StrHolder2_Strings]\nCount=1\nItem0=B|/bin/b||||0|\n");
     TfrmToolbar& b = fx->Start();
     b.DoOpenWithKeyboard();
     QVERIFY(QTest::qWaitForWindowActive(&b));
