@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # The bar hands the keyboard back: a user typing in another program who
 # brushes the corner, or opens the bar with --open and closes it with Esc,
 # types on into that program once the bar has folded; the folded bar takes no
@@ -14,9 +15,9 @@ wait_geometry "0 0 1 1"
 
 /usr/bin/python3 "$GTKHELPER" type "$WORK/typed" >"$WORK/typing.log" 2>&1 &
 TYPING_PID=$!
-PIDS+=($TYPING_PID)
+PIDS+=("$TYPING_PID")
 typing=
-for i in $(seq 200); do typing=$(xdotool search --onlyvisible --name '^typing$' 2>/dev/null | head -n1 || true); [ -n "$typing" ] && break; sleep 0.05; done
+for _ in $(seq 200); do typing=$(xdotool search --onlyvisible --name '^typing$' 2>/dev/null | head -n1 || true); [ -n "$typing" ] && break; sleep 0.05; done
 [ -n "$typing" ] || fail "the typing window did not appear: $(cat "$WORK/typing.log")"
 xdotool windowactivate "$typing" 2>/dev/null || true
 wait_active "$typing"
@@ -24,8 +25,7 @@ wait_active "$typing"
 # Types $1 and waits until the typing window holds $2.
 type_and_expect() {
   xdotool type --delay 50 "$1"
-  local i
-  for i in $(seq 60); do [ "$(cat "$WORK/typed" 2>/dev/null)" = "$2" ] && return 0; sleep 0.05; done
+  for _ in $(seq 60); do [ "$(cat "$WORK/typed" 2>/dev/null)" = "$2" ] && return 0; sleep 0.05; done
   fail "the typing window holds '$(cat "$WORK/typed" 2>/dev/null)', expected '$2' (focus: $(xdotool getwindowfocus 2>/dev/null || true))"
 }
 

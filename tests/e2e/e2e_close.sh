@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # The bar closed through the window manager (Alt+F4) ends the program as Exit
 # does, saving first; a new start brings the bar back.
 source "$(dirname "$0")/lib.sh"

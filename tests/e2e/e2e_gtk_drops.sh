@@ -14,8 +14,7 @@ saved_titles() {
 }
 
 wait_saved_titles() {
-  local i
-  for i in $(seq 80); do [ "$(saved_titles)" = "$1" ] && return 0; sleep 0.05; done
+  for _ in $(seq 80); do [ "$(saved_titles)" = "$1" ] && return 0; sleep 0.05; done
   fail "saved titles are '$(saved_titles)', expected '$1'"
 }
 
@@ -51,9 +50,9 @@ move_along_bar_to() {
 start_gtk_source() {
   /usr/bin/python3 "$GTKHELPER" drag "$1" "$2" >"$WORK/gtk$1.log" 2>&1 &
   GTK_PID=$!
-  PIDS+=($GTK_PID)
-  local i window=
-  for i in $(seq 200); do
+  PIDS+=("$GTK_PID")
+  local window=
+  for _ in $(seq 200); do
     window=$(xdotool search --onlyvisible --pid "$GTK_PID" --name '^gtkdrag$' 2>/dev/null | head -n1 || true)
     [ -n "$window" ] && break
     sleep 0.05
@@ -68,8 +67,7 @@ start_gtk_source() {
 }
 
 wait_source_says() {
-  local i
-  for i in $(seq 60); do grep -qx "$2" "$WORK/gtk$1.log" && return 0; sleep 0.05; done
+  for _ in $(seq 60); do grep -qx "$2" "$WORK/gtk$1.log" && return 0; sleep 0.05; done
   fail "the GTK $1 drag source did not say '$2': $(cat "$WORK/gtk$1.log")"
 }
 
@@ -83,8 +81,8 @@ printf '[Buttons.StrHolder1_Strings]\nCount=2\nItem0=First|/bin/true||||0|\nItem
 # A window under the corner that takes every drop it is given, as a
 # desktop's icon view does: a drop that falls through lands there.
 /usr/bin/python3 "$GTKHELPER" target "$WORK/fell-through" >"$WORK/target.log" 2>&1 &
-PIDS+=($!)
-for i in $(seq 200); do xdotool search --onlyvisible --name '^droptarget$' >/dev/null 2>&1 && break; sleep 0.05; done
+PIDS+=("$!")
+for _ in $(seq 200); do xdotool search --onlyvisible --name '^droptarget$' >/dev/null 2>&1 && break; sleep 0.05; done
 target=$(xdotool search --onlyvisible --name '^droptarget$' | head -n1)
 [ -n "$target" ] || fail "the drop target did not appear: $(cat "$WORK/target.log")"
 xdotool windowmove --sync "$target" 0 0 2>/dev/null || true
@@ -98,7 +96,7 @@ for gtk in 3 4; do
   start_gtk_source "$gtk" "$WORK/files/$file"
   drag_from_to_corner "$SOURCE_X" "$SOURCE_Y"
   # Along the bar, past its last button (two, then three): the mark stands there.
-  move_along_bar_to $([ "$gtk" = 3 ] && echo 125 || echo 160)
+  move_along_bar_to "$([ "$gtk" = 3 ] && echo 125 || echo 160)"
   screenshot "gtk$gtk-mark"
   [ "$(geometry "$BAR" | cut -d' ' -f4)" = 38 ] || fail "GTK $gtk: the bar folded under the drag"
   xdotool mouseup 1
@@ -114,8 +112,7 @@ done
 
 # The mark: the gap after the second button shows it while the drag is there.
 screenshot_open() {
-  local i
-  for i in 1 2 3; do
+  for _ in 1 2 3; do
     xdotool mousemove 300 300
     sleep 0.1
     xdotool mousemove 0 0
@@ -149,9 +146,9 @@ log "a drop the bar refuses was refused and did not fall through"
 mkdir -p "$WORK/thunar"
 cp "$WORK/files/plan.txt" "$WORK/thunar/plan.txt"
 thunar "$WORK/thunar" >"$WORK/thunar.log" 2>&1 &
-PIDS+=($!)
+PIDS+=("$!")
 thunar_window=
-for i in $(seq 300); do thunar_window=$(xdotool search --onlyvisible --name '^thunar - ' 2>/dev/null | head -n1 || true); [ -n "$thunar_window" ] && break; sleep 0.05; done
+for _ in $(seq 300); do thunar_window=$(xdotool search --onlyvisible --name '^thunar - ' 2>/dev/null | head -n1 || true); [ -n "$thunar_window" ] && break; sleep 0.05; done
 [ -n "$thunar_window" ] || fail "Thunar did not appear: $(tail -n5 "$WORK/thunar.log")"
 xdotool windowmove --sync "$thunar_window" 300 200 2>/dev/null || true
 xdotool windowactivate --sync "$thunar_window" 2>/dev/null || true

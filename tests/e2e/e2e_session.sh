@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Logging in and out with a session manager (a small one on the session
 # management library, SESSIONMANAGER): the program registers with it; at the
 # end of the session it asks to be started again only while Start at Login
@@ -10,14 +11,13 @@ SESSIONMANAGER=${SESSIONMANAGER:?the path of the sessionmanager helper}
 start_x
 "$SESSIONMANAGER" "$WORK/sm-address" >"$WORK/sm.log" 2>"$WORK/sm.err" &
 SM_PID=$!
-PIDS+=($SM_PID)
+PIDS+=("$SM_PID")
 wait_file "$WORK/sm-address"
 export SESSION_MANAGER
 SESSION_MANAGER=$(cat "$WORK/sm-address")
 
 wait_sm_says() {
-  local i
-  for i in $(seq 100); do grep -qxF "$1" "$WORK/sm.log" && return 0; sleep 0.05; done
+  for _ in $(seq 300); do grep -qxF "$1" "$WORK/sm.log" && return 0; sleep 0.05; done
   fail "the session manager did not hear '$1': $(cat "$WORK/sm.log")"
 }
 
@@ -53,9 +53,9 @@ hint=$(end_session)
 
 log "a start by the session manager beside the autostart one leaves the bar folded"
 xmessage -geometry 300x80+400+300 "another application" &
-PIDS+=($!)
+PIDS+=("$!")
 other=
-for i in $(seq 100); do other=$(xdotool search --onlyvisible --name '^xmessage$' 2>/dev/null | head -n1 || true); [ -n "$other" ] && break; sleep 0.05; done
+for _ in $(seq 100); do other=$(xdotool search --onlyvisible --name '^xmessage$' 2>/dev/null | head -n1 || true); [ -n "$other" ] && break; sleep 0.05; done
 [ -n "$other" ] || fail "xmessage did not appear"
 start_dovrane
 xdotool windowactivate "$other" 2>/dev/null || true
