@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's command line. Without options Dovrane starts folded at the
 // corner; each option names one command for the copy that runs (started first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program speaks the user's language: its own translation and Qt's (the
 // texts of Qt's file dialog and text fields) for the first language of the

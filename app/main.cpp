@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dovrane: a program launcher that waits, folded to one pixel, in the
 // top-left corner of the screen.
 

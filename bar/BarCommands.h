@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The commands of the bar's menu that open other windows. The program entry
 // fills them in; the bar knows them only by what they do to its data.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Drag and drop on the bar: where a drop lands, the mark that shows it, and
 // the bar's own drag of a program button. That drag carries

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keyboard use of the bar: what each key does, and the keyboard's mark on
 // the program buttons, which only keys move and which folding takes away.

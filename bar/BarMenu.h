@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command menu pmnuCustomize, which drops down from the menu button and
 // opens from the tray icon, and the tray icon itself (tip "Dovrane").

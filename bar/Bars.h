@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's data: the three bars of program definitions, the bar names
 // and the bar shown; and the writing of the lists while the program runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program buttons on the bar's panel: one flat button per definition of
 // the bar shown, 36 pixels apart from left 45, with its picture and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bar's digital clock: hours and minutes in 12-hour form with the locale's
 // time separator and AM/PM designators.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // When the open bar folds by itself: a timer ticks once a second from the
 // first movement over the bar; a tick after a movement only forgets it

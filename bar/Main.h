@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program bar: a borderless, always-on-top window at the top-left corner
 // of the screen that lies folded to one pixel until the pointer touches it.

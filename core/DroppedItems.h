@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the bar makes of items dropped onto it: files, folders, desktop entries
 // and web addresses become one definition each; anything else is refused with

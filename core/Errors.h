@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's errors: a message for the error box, raised as an exception and
 // caught only where Qt hands control to the program (see ErrorDisplay.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one reader of integers in the settings: an optional sign and decimal
 // digits within 32 bits, or "$" and hexadecimal digits taken as the 32 bits of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A program definition: one line of text with six fields, each closed by "|":
 // Title|CommandLine|Parameters|StartIn|IconFile|IconNum|

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/StoredLists.h"
 
 #include "core/IntegerText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The string lists a window keeps in the settings file: a section per list,
 // "<window section>.<item name>", with "Count" and "Item0", "Item1", ... (no

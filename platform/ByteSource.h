@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Random access to the bytes of a block in memory or of a file
 // (platform/posix/FileSource.h), for the icon readers. Every read is checked

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Message boxes and file-open dialogs. Windows ask for them through this
 // interface so that tests can answer them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's own library of standard program icons: freedesktop standard
 // icon names, each with a picture of the program's own for a desktop whose

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The images inside Windows icon files and icon resources: choosing the one
 // that best fits a size, decoding it (a device-independent bitmap with its AND

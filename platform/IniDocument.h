@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An initialization file held in memory: sections of "key=value" lines.
 // Reading follows the profile-file rules the program relies on: section and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The icons of Windows executables and libraries (portable executable files):
 // the icon groups of the resource section, in the order of its directory, and

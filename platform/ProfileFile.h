@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings file service. A caller loads the file as it is on disk, works on
 // the document in memory and stores it back in one step; storing replaces the

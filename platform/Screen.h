@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Screen facts and window placement, as the settings file records them, and
 // the bar window's place on the desktop: its hints, its corner, its

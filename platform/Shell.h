@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opening a program, document, folder or web address the way the desktop's
 // file manager would, as one request that succeeds or fails with a named kind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One running copy of the program for each user and display. A later start
 // does not make a second one: it hands a short word (its command) to the copy

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Run dialog: starts any typed command line and keeps the lines run
 // before as a history, newest first, in the settings file.

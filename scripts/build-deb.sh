@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package of Dovrane from a Release build:
 #   bash scripts/build-deb.sh
 # The package lands in build/deb/ (its path is printed last); install it with

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails, naming the findings, when shellcheck finds fault with a shell script
 # of the project: every *.sh file and every other tracked file that starts
 # with a shell's #! line. Its settings are in .shellcheckrc.

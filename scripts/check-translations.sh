@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a translation file is stale: when lupdate, run on a copy, would
 # change it (a text of the program is new, changed or gone), or when a text is
 # left untranslated. scripts/update-translations.sh brings the files up to date.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # end_processes PID...: ends the processes with SIGTERM, and with SIGKILL those
 # still running 5 s later. A window manager or tray host can hang in its own

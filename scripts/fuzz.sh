@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzzers (cmake --preset fuzz: clang-14, libFuzzer, AddressSanitizer
 # and UBSan) and runs each for a bounded time, default 60 seconds:
 #   scripts/fuzz.sh [seconds] [icons|settings...]

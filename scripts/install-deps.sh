@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs every Debian package Dovrane needs to build, run, test and benchmark.
 # Safe to run again: apt-get skips what is already there. Further packages
 # named as arguments are installed with them.

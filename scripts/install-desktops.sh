@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the further desktops that scripts/test-desktops.sh checks the bar
 # under, beyond those of the test suite (scripts/install-deps.sh).
 set -euo pipefail

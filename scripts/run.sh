@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up a fresh Debian 12 machine, builds Dovrane in Release mode and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the bar under every desktop that runs here, each started several
 # times: scripts/test-desktops.sh [window manager...]
 # Prints one line per desktop and ends non-zero when one failed. Screenshots

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the unit and widget tests (the replays of the fuzzers' findings among
 # them) in Debug mode with AddressSanitizer and UBSan, and runs them: a memory
 # fault, a leak or undefined behaviour fails the test that shows it. The

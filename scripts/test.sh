@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up a fresh Debian 12 machine, builds Dovrane and runs the whole test
 # suite: the style checks, the check that the translations are up to date,
 # the unit and widget tests headless under the sanitizers, a short run of

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Brings every translation file (translations/dovrane_<language>.ts) up to date
 # with the program's texts: lupdate reads the texts the program translates
 # (tr() and QCoreApplication::translate()) from its sources. A new text comes

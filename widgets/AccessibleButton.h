@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a screen reader is told about a speed button: a radio button when it
 // belongs to a group (a bar selector, an icon of the icon picker), a menu

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's own pictures, drawn in code at the pixel density of the
 // screen they are shown on, so that they stay sharp at any scale, and in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application's error box, and the one guard through which every handler
 // that Qt calls runs: an error leaves the handler, is shown, and the program

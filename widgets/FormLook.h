@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The forms kit: what every window of the program shares in its look (the
 // form font, a fixed client size centred on the screen, the tooltip timing)

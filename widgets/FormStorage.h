@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps a window's placement and some of its string lists in the settings file
 // (the lists' own part is core/StoredLists.h).

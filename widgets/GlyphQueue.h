@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Buttons waiting for their pictures, made one per pass of the event loop so
 // that a window with many of them keeps answering while they come. A picture

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A flat image button. Its glyph takes the colour of its bottom-left pixel as
 // transparent; a glyph whose width is a whole multiple of its height holds that

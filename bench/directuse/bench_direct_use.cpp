@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times what a drop and a reorder cost on a bar of 1,000 definitions, with
 // 3 bars of 1,000 in the real settings file: the handler that answers the
 // user (the list changed and the buttons rebuilt) and, apart from it, the save

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the direct-use benchmark in Release in the benchmarks' build folder
 # (build/bench-release, the preset of that name) and runs it.
 set -euo pipefail

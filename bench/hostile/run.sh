@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up time and peak memory of the Release build with hostile files: each
 # case writes a settings file (and the files it names), starts dovrane under
 # /usr/bin/time -v on a private Xvfb with openbox, waits for the bar window,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the extraction of every icon of PE libraries with many icon groups,
 // each followed by its glyph, as the Select Icon list does it. Each round
 // starts with a new icon service, so nothing is served from a cache.

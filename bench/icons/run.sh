@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Benchmark: every icon of PE libraries of 250, 500 and 1,000 icon groups,
 # taken out and made into glyphs (time per icon should stay flat), and the
 # 1,000-group library against icoutils (wrestool -x, then icotool -x) doing the

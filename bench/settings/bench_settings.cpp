@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the restore and the save of the bar's settings with 100, 10,000 and
 // 100,000 definitions against the real settings file, and a plain write of a
 // file of the same size (with fsync and rename) as the yardstick for a save.

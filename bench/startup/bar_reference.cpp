@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The least Qt program with what the folded bar shows: a frameless,
 // stay-on-top 1 x 1 tool window at the screen's corner and a tray icon.
 // The benchmark measures dovrane against it.

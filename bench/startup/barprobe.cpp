@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // barprobe: starts a bar program and measures, on the running X server,
 //   - the time from fork to its "Dovrane" window being viewable, and the CPU
 //     time the program used until then,

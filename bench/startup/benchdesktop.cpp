@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // benchdesktop: writes the desktop a benchmark run starts Dovrane in, as a
 // user's would look: three bars of 30 definitions each that mix
 //   - Windows icon libraries of many groups (bitmaps of several depths and a

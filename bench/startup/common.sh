@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # Set-up shared by the start-up benchmark (run.sh) and the soak (soak.sh):
 # sourced, not run. Before sourcing, set ROOT (the source tree) and BENCH_NAME

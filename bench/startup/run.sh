@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up, memory, idle, reveal and bar-switch benchmark: dovrane (Release
 # build) against bar_reference, the least Qt program that shows the same
 # folded window and tray icon, on a private Xvfb with openbox, a tray host and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Soak: dovrane (Release build) with the benchmark's settings file of 3 bars x
 # 30 definitions, on a private Xvfb with openbox, a tray host and a session
 # bus, driven by xdotool through many open-and-fold cycles and openings of

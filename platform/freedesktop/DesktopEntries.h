@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Desktop entries (.desktop files): reading their main group, and finding the
 // installed entry that starts a given program.

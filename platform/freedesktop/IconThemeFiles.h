@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finds the file of a named icon in an icon theme, by the rules of the
 // freedesktop.org Icon Theme specification: the theme's folders of the

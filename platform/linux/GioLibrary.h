@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // GIO (the desktop's applications, file types and URI handlers) is loaded at
 // the first request that needs it, not at start-up: with GObject, libmount,

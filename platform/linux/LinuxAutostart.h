@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Start at login through the XDG Autostart specification: a desktop entry
 // named org.dovrane.Dovrane.desktop in $XDG_CONFIG_HOME/autostart that starts

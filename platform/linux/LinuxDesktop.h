@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop back end of a Linux session, chosen here and nowhere else: the
 // Qt platform plugin before the application exists, then the services for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The icons of files on a Linux desktop, answered the way the Windows icon
 // extractor answers for the files it knows:

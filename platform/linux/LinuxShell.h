@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop's default action on Linux. Web addresses, folders and documents
 // open with the desktop's default application for their type (GIO), desktop

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One running copy per user and display on Linux: the copy that runs holds an
 // flock() on `dovrane-<display>.lock` and listens on the local socket

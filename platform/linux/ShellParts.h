@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The parts of the Linux shell service, one file per job: paths and the
 // checks made before anything starts, parameter splitting, starting a program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns every request to end the program from outside into one Qt signal: the
 // signals SIGTERM, SIGHUP and SIGINT (sent by a session manager, systemd, a

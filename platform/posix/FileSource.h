@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bytes of a file for the icon readers, opened only when it is a regular
 // file (see RegularFile.h).

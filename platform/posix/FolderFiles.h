@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files that the program writes in a folder of its own: the icon cache and the
 // autostart entry. Every call works on an open folder and on names in it, so

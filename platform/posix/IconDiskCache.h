@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Icon answers kept as files in a cache folder, so that the next start of the
 // program reads finished pictures instead of decoding libraries, drawings and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opening the files that settings, desktop entries and icon references name.
 // Such a name may lead to a pipe, a socket or a device, whose opening or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeping the bar window at its corner, and bringing the program to the
 // front, with what Qt does on any windowing system.

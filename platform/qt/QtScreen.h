@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Screen facts and window placement as Qt knows them on any windowing system.
 // It sets no desktop hints: a session without hints Dovrane knows gets this

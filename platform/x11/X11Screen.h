@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The screen of an X11 desktop (Qt's xcb platform): what Qt knows, plus the
 // window-manager hints that make the bar a bar of the desktop, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader is told about the bar and the dialogs: the names,
 // roles and states of their controls as Qt's accessibility interfaces give
 // them, and the keyboard's way to every command.

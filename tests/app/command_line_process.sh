@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program: --help and --version print and exit 0, a wrong option
 # fails with a message on stderr; none of them needs a display or touches the
 # settings file.

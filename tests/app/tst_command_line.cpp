@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: every option, wrong input, and the words that carry a
 // command to the running copy.
 

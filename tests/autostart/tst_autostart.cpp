@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start at login with real files: the entry written, validated and read back,
 // the system's entry hidden by the user's, changes made by hand, and folders
 // that cannot be written or are full.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bar's parts on their own: the fold timing's ticks, the meaning of each
 // key, the keyboard's mark, the bars' lists and the data of a button drag.
 

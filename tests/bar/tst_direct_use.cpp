@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Direct use of the bar: dropping items onto it, dragging its buttons into a
 // new order, and the keyboard, with synthesized drag-and-drop events and keys.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What items dropped onto the bar become: the definitions of files, folders,
 // desktop entries and web addresses, and the refusal of everything else.
 

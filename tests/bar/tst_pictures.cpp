@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own pictures: drawn at the pixel density they are shown at,
 // with the key colour at the bottom-left, and readable on light and dark
 // palettes.

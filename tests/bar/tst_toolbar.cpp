@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bar window with fake desktop services: start-up, buttons, bar switching,
 // folding and revealing, launching from a button.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tray icon's right button where the icon has a window of its own (an
 // XEmbed tray): the menu opens on the release over the icon, also while modal
 // dialogs are open. A plain widget stands in for the one the tray embeds.

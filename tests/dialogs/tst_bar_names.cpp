@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Set Bar Names dialog: three names, none of them empty.
 
 #include "dialogs/BarNames.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Customize dialog: one bar's definitions, added, edited, deleted and
 // moved on a copy that reaches the bar only with OK.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every dialog of the program has a fixed frame with only a close box, and a
 // dialog that the window manager minimizes all the same comes back at once.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog that edits one definition: its six fields, the browse
 // for a program, the icon preview and the checks of OK.
 

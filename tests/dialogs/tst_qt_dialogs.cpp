@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's message boxes and file-open dialogs, driven for real.
 
 #include "tests/testkit/DialogTestKit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Select Icon dialog: every icon of a file as a row of toggle buttons.
 
 #include "tests/testkit/DialogTestKit.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads a running program's accessible tree over the accessibility bus, as a
 screen reader does (through libatspi), and presses its controls.
 

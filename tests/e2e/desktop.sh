@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # The private desktop that the end-to-end tests and the benchmarks run the
 # program on: an X server (Xvfb, or the Xwayland of KWin's Wayland session), a

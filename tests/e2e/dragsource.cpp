@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Another program's window to drag files from: pressing in it and moving the
 // pointer drags the files named on its command line, as a file manager would.
 // It prints what became of each drag.

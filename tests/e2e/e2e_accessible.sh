@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The bar and every dialog as a screen reader gets them: the program's tree
 # read over the accessibility bus (AT-SPI, through libatspi as Orca reads it)
 # while the bar is open and while each dialog is shown. The bar's selectors are

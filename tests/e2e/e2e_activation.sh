@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The bar hands the keyboard back: a user typing in another program who
 # brushes the corner, or opens the bar with --open and closes it with Esc,
 # types on into that program once the bar has folded; the folded bar takes no

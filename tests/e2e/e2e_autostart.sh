@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start at Login from the command menu: the autostart entry appears with the
 # program's absolute path and passes desktop-file-validate, goes again, and the
 # menu follows a change made by hand; a folder that cannot be written gives

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The bar starts folded at the corner, opens when the pointer touches the
 # pixel, folds by itself, and folds when another application is activated.
 source "$(dirname "$0")/lib.sh"

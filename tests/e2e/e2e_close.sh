@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The bar closed through the window manager (Alt+F4) ends the program as Exit
 # does, saving first; a new start brings the bar back.
 source "$(dirname "$0")/lib.sh"

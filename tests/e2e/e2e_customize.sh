@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Customize from the menu: add a definition by typing a real program's path;
 # the new button shows on the bar, and after Exit in the settings file. On the
 # way: the browse for a program, opened and cancelled, leaves what it

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a person sees of the bar under one window manager (E2E_WM, see lib.sh):
 # it starts folded to the corner pixel on every start, stays out of taskbars
 # and pagers, opens on that pixel above a window that covers the corner, folds

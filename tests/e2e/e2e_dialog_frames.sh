@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program's dialogs, under openbox and fluxbox: a fixed frame that asks
 # for a close box only (no minimize or maximize button, no resizing), and a
 # dialog minimized all the same (openbox offers it) comes back at once.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Direct use of the bar with a real drag from another program's window: a file
 # dragged to the corner opens the bar, which stays open under the resting drag
 # and takes the file where it is dropped, with a mark there while dragging; a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A started program gets the environment the program was given, less the
 # session manager's one-time DESKTOP_AUTOSTART_ID, whichever way it starts: a
 # program file, a desktop entry, a document, a folder and a web address from

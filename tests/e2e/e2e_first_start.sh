@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A first start, without a settings file, shows one balloon from the tray icon
 # that tells where the bar waits and how to fill it, and no box; a later start
 # shows none. The first start is tried several times: the balloon waits for

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Drops from GTK programs, whose drag source finds its target in a picture of
 # the screen's windows that it keeps itself: a drag from a GTK 3 and a GTK 4
 # window and from Thunar opens the folded bar, moves along its whole length

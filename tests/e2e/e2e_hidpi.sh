@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # At a fractional scale the window manager keeps the open bar at its size in
 # device pixels: 116 x 38 at 1.5 is 174 x 57, not a pixel short.
 source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Hostile files (under openbox, or the window manager E2E_WM names): a settings file
 # with CR line ends naming a desktop entry whose icon is a named pipe, a
 # compressed SVG that inflates to 200 MB and a bar of 300 buttons. The program

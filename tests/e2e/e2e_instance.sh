@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One copy per user and display, and the commands of the command line: a
 # second start opens the first bar, --run and --customize open their dialogs in
 # the copy that runs, --quit saves as Exit does, starts at the same moment leave

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A click on a program button starts it and folds the bar; a missing program
 # shows the error box and leaves the bar open; the tray menu's Exit saves.
 source "$(dirname "$0")/lib.sh"

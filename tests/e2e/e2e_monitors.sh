@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Several monitors on one X screen: the bar lies at the primary monitor's
 # top-left corner, also when no monitor holds the screen's origin and when the
 # primary is not the leftmost; it follows the monitors while it runs; dialogs

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Run dialog starts a typed command line with its parameters, and the line
 # lands at the top of the history in the settings file.
 source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Logging in and out with a session manager (a small one on the session
 # management library, SESSIONMANAGER): the program registers with it; at the
 # end of the session it asks to be started again only while Start at Login

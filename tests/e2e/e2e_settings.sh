@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A hand-written settings file fills the three bars; SIGTERM saves it, and the
 # next start reads back exactly the same lists.
 source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The tray icon's menu, under openbox and fluxbox: it opens when the right
 # button is released over the icon, not while it is held; it works while the
 # program's dialogs are open, a command opening its dialog above the open

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """GTK windows the end-to-end tests drive as a user would.
 
   gtkhelper.py drag 3|4 FILE...  a window titled "gtkdrag" whose whole area

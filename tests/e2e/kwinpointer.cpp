@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moves KWin's own pointer in its Wayland session to a place on the screen, as
 // a mouse does, so that KWin's handling of the pointer (its screen edges) sees
 // the move; xdotool moves only the pointer of the X server (Xwayland).

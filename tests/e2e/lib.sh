@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # Shared steps of the end-to-end tests. Each test starts its own X server,
 # window manager and program (the desktop's parts come from desktop.sh), and

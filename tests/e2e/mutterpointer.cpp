@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moves the pointer of GNOME's compositor (mutter, GNOME Shell) in its Wayland
 // session to a place on the screen, as a mouse does, so that the compositor's
 // own handling of the pointer (the shell's hot corner, its top bar) sees the

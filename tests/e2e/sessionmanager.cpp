@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small X session manager for the end-to-end tests, on the session
 // management library every desktop's manager uses (libSM over ICE).
 //

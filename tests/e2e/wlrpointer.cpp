@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moves a wlroots compositor's own pointer, as a mouse does, so that the
 // compositor's handling of the pointer sees the move; xdotool moves only the
 // pointer of the X server (Xwayland).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sets or deletes a RandR monitor of the X screen, as a desktop's display
 // settings do, so that tests can lay out several monitors on one Xvfb screen.
 //   xmonitor set NAME WIDTH HEIGHT X Y OUTPUT|none [primary]

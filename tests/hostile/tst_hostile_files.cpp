@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files the program writes, met by what a hostile or careless user leaves at
 // their places: links to other files, to nothing and to devices, foreign
 // files in a shared folder, folders of other users and a full disk. The

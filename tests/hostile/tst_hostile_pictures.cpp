@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures that cost more than an icon is worth: a compressed SVG that
 // inflates far beyond its size, a PNG of huge dimensions, a huge SVG. Each
 // gives no icon, cheaply; pictures of sensible size still give theirs.

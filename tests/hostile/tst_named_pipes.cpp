@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A named pipe wherever the program expects a file: in a settings folder, as
 // a desktop entry, as the picture a desktop entry names, as an icon file or a
 // document to open. Opening a pipe for reading waits for a writer, so each

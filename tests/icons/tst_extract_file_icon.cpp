@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ExtractFileIcon and GetTotalIcons over a stand-in icon service: the order of
 // the two requests, the error, the "none" answer, and names passed whole.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every input the icon readers' fuzzer ever failed on (kept in fuzz/findings),
 // read again: each must give a clear answer without a crash.
 

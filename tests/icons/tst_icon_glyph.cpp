@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Glyphs made from icons: the key colour where the icon is transparent and in
 // the extra bottom row, the icon's colours (over the button face) elsewhere.
 

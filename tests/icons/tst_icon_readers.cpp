@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The readers of Windows executables' icon groups and of icon files: which
 // image an icon number gives, every bitmap depth, PNG entries, and files whose
 // tables lie.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's icon service on real files: every kind of file a user may name,
 // the theme, installed desktop entries, the fallback library, long names, and
 // answers renewed when files change.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix and checks what a desktop finds
 # there with the real validators: the desktop entry (desktop-file-validate),
 # the metainfo (appstreamcli), the manual page (man with warnings), the icons,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for the program in the hand-over tests:
 //   instance_helper FOLDER DISPLAY WORD BECOME-IT
 // claims the one copy for FOLDER and DISPLAY or hands WORD over, and prints

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One copy per user and display: hand-over between real processes, starts at
 // the same moment, a copy killed with SIGKILL, stray files where the lock and
 // the socket belong, and garbage sent to the socket.

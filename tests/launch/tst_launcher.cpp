@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The launcher: the request it hands to the shell, the error it raises, and
 // how that error reads in the application's error box.
 

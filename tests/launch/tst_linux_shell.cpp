@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Linux shell service with real files in a temporary folder. The desktop's
 // applications and MIME associations are replaced by a private set, made
 // before GIO first looks, so that results do not depend on the machine: one

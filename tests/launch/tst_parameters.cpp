@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a definition's parameters become a program's arguments: balanced quotes
 // group, everything else is taken literally, and no text fails to split.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box: its link to the home page, its keys and its recessed title.
 
 #include "tests/testkit/Fakes.h"

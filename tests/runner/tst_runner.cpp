@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Run dialog: splitting a command line, the history with its duplicates
 // and trim, starting, failing to start, and what reaches the settings file.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen service chosen for a session that is not X11 (the headless
 // platform here): Qt's screen, which sets no desktop hints and still places
 // windows, and keeps the bar at the corner of the primary monitor's work area.

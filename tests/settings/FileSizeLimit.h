@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Limits the size of the files this process may write, as a full disk would:
 // a write past the limit fails (even for root) while the object lives.

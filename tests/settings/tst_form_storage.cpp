@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The form storage: what a window's lists and placement become in the settings
 // file, what comes back from it, and what happens when the file cannot be written.
 

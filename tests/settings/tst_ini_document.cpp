@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file's text: reading and writing values, the layout kept on
 // writing, and files that are no settings files at all.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file on disk: where it lies, reading it whatever it is, and
 // replacing it in one step that either succeeds or leaves the old file whole.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file's fuzzer's rules, checked on its first inputs (a file the
 // program writes and files with every quirk of the format) and on every text
 // the fuzzer ever failed on (kept in fuzz/findings).

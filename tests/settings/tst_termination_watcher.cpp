@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Requests to end the program from outside arrive as one Qt signal in the
 // event loop, and the process's own signal handling is put back afterwards.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bar window on fake desktop services, as the tests drive it: started as
 // the program starts it, its controls found by the names they carry, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers for driving the real dialogs: answering a modal dialog that another
 // one opens with exec(), and checking a form's layout.

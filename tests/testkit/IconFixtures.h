@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Windows icon files and executables made in memory, for the tests, the
 // benchmark and the fuzzer's first inputs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The palettes the program's look is checked against: the designed light one
 // and a dark desktop theme's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program in the user's language: which language the environment asks
 // for, the loading of the program's translation and Qt's, and the German
 // dialogs and menu: every text shown whole, every accelerator unique.

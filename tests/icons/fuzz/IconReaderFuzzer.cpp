@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer entry: every input goes through all the icon readers. Built with
 // DOVRANE_FUZZ (cmake --preset fuzz), not by the normal build.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything the icon readers do with a file's bytes, as one call: the fuzzer
 // runs it on made-up inputs, and the findings test on every input that ever

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the fuzzer's first inputs: small well-formed PE and icon files with
 // every kind of image entry, to the folder named on the command line.
 

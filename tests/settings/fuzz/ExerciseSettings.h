@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything the program does with a settings file's text, as one call: the
 // fuzzer runs it on made-up texts, and the findings test on every text that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer entry: every input is read as a settings file and written to in
 // the ways the program writes; a broken rule stops the run like a crash. Built
 // with DOVRANE_FUZZ (cmake --preset fuzz), not by the normal build.
