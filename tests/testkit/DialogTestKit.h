@@ -41,6 +41,14 @@ public:
                 timer->stop();
                 *answered = true;
                 QPointer<T> guard(window);
+                // A person answers a dialog that has the focus, and the focus
+                // moves between its fields (with their leaving handlers) only
+                // while it is the active window.
+                QApplication::setActiveWindow(window);
+                if (!QTest::qWaitForWindowActive(window))
+                    QTest::qFail("the dialog did not become active", __FILE__, __LINE__);
+                if (!guard)
+                    return;
                 action(*window);
                 QTimer::singleShot(timeoutMs, timer, [guard] {
                     if (guard && guard->isVisible()) {
