@@ -101,7 +101,7 @@ xdotool key --window "$customize" alt+e
 specs=$(wait_window "Program Specifications")
 wait_active "$specs"
 wait_tree '^dialog \| Program Specifications \|'
-keep_tree program-specifications
+keep_tree definition-editor
 expect '^text \| Title: \| [^|]*focused[^|]* \| [^|]* \| Title:$' \
   '^text \| Command Line: \| [^|]* \| [^|]* \| Command Line:$' \
   '^text \| Parameters \| [^|]* \| [^|]* \| Parameters$' \
