@@ -197,7 +197,10 @@ void X11Screen::BringToFront(QWidget& bar)
     if (CompositorKeepsKeyboard())
         return;
     NoteActiveWindow();
+    const bool wasActive = bar.isActiveWindow();
     QtScreen::BringToFront(bar);
+    if (!wasActive)
+        FocusUnmanagedBar(bar);
 }
 
 void X11Screen::GiveKeyboard(QWidget& bar)
@@ -206,6 +209,19 @@ void X11Screen::GiveKeyboard(QWidget& bar)
         return;
     NoteActiveWindow();
     QtScreen::GiveKeyboard(bar);
+    FocusUnmanagedBar(bar);
+}
+
+void X11Screen::FocusUnmanagedBar(QWidget& bar)
+{
+    // Qt stamps its focus request with the time of the last event it read,
+    // which may be older than the hand-back at the last fold (stamped with
+    // the server's time): the server would ignore it, and the bar would open
+    // without the keyboard and never hear of a switch to another window.
+    if (!bypassed_ || QApplication::activeModalWidget() || !bar.testAttribute(Qt::WA_Mapped))
+        return;
+    xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(bar.winId()), XCB_CURRENT_TIME);
+    xcb_flush(connection_);
 }
 
 void X11Screen::CheckPlacementKept()
