@@ -50,7 +50,7 @@ QString LaunchErrorMessage(LaunchFailure failure)
 
 void TRzLauncher::Launch()
 {
-    const ShellResult result = shell_.Execute({ProgramName, Parameters, StartDir});
+    const ShellResult result = shell_.Execute({ProgramName, Parameters, StartDir, Action});
     if (!result.ok) {
         const QString message = result.message.isEmpty() ? LaunchErrorMessage(result.failure) : result.message;
         throw ELaunchError(message, static_cast<int>(result.failure));

@@ -33,6 +33,7 @@ public:
     QString ProgramName;  // a program, document, folder or web address
     QString Parameters;   // handed to what is opened
     QString StartDir;     // working folder; empty: the current folder
+    QString Action;       // one of a launcher's actions, in place of its main command; empty: none
     TShowMode ShowMode = TShowMode::smNormal;
 
     // Opens ProgramName with the default action of its type; raises

@@ -28,6 +28,8 @@ public:
     virtual IconAnswer ExtractAssociatedIcon(const QString& fileName, int index) = 0;
     // How many icons the file holds; 0 when it holds none or cannot be read.
     virtual int IconCount(const QString& fileName) = 0;
+    // The icon a launcher names: an icon theme's name, or a picture's path.
+    virtual IconAnswer NamedIcon(const QString& nameOrPath) = 0;
 };
 
 // The standard icon size in logical pixels.

@@ -3,6 +3,7 @@
 // Opening a program, document, folder or web address the way the desktop's
 // file manager would, as one request that succeeds or fails with a named kind.
 
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -10,6 +11,17 @@ struct ShellRequest {
     QString file;        // what to open
     QString parameters;  // passed to a program, split by the shell's quoting rules
     QString directory;   // working folder; empty: the current folder
+    // One of the actions a launcher offers (LauncherActions), started in
+    // place of its main command; empty: the main command.
+    QString action = {};
+};
+
+// An action that a launcher of the desktop offers beside its main command
+// ("New Window").
+struct LauncherAction {
+    QString id;    // what ShellRequest::action names it by
+    QString name;  // in the user's language
+    QString icon;  // its icon's name in the icon theme, or a path; may be empty
 };
 
 // Why the shell could not open something. Each kind's value is the shell's
@@ -58,4 +70,7 @@ public:
     // as it says), the name it shows the user, empty when it names itself
     // nothing; for any other file, nothing.
     virtual std::optional<QString> LauncherTitle(const QString& path) = 0;
+    // The actions a launcher of the desktop offers, in its order; none for
+    // any other file.
+    virtual QList<LauncherAction> LauncherActions(const QString& path) = 0;
 };

@@ -3,11 +3,14 @@
 
 #include "platform/posix/RegularFile.h"
 
+#include <QCollator>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace {
 
@@ -47,36 +50,49 @@ QList<QDateTime> Stamps(const QStringList& folders)
     return stamps;
 }
 
-// The keys of the "[Desktop Entry]" group that `wanted` accepts; the first
-// of a repeated key counts.
-template <class Wanted>
-QHash<QString, QString> ReadMainGroup(const QString& fileName, Wanted wanted)
+// The keys of the groups that `wantedGroup` accepts, by group, that
+// `wantedKey` accepts; the first of a repeated key counts.
+template <class WantedGroup, class WantedKey>
+QHash<QString, QHash<QString, QString>> ReadGroups(const QString& fileName, WantedGroup wantedGroup,
+                                                   WantedKey wantedKey)
 {
-    QHash<QString, QString> keys;
+    QHash<QString, QHash<QString, QString>> groups;
     QFile file;
     if (!OpenRegularFile(file, fileName))
-        return keys;
+        return groups;
     const QString text = QString::fromUtf8(file.read(kMaxEntrySize));
-    bool inMainGroup = false;
+    QHash<QString, QString>* group = nullptr;
     for (QStringView line : QStringView(text).split(u'\n')) {
         line = line.trimmed();
         if (line.isEmpty() || line.startsWith(u'#'))
             continue;
         if (line.startsWith(u'[')) {
-            inMainGroup = line == u"[Desktop Entry]";
+            const QString name = line.endsWith(u']') ? line.sliced(1, line.size() - 2).toString() : QString();
+            // A group that comes twice is read where it first stands.
+            group = !name.isEmpty() && wantedGroup(name) && !groups.contains(name) ? &groups[name] : nullptr;
             continue;
         }
-        if (!inMainGroup)
+        if (!group)
             continue;
         const qsizetype equals = line.indexOf(u'=');
         if (equals <= 0)
             continue;
         const QString key = line.first(equals).trimmed().toString();
-        if (!wanted(key) || keys.contains(key))
+        if (!wantedKey(key) || group->contains(key))
             continue;
-        keys.insert(key, Unescape(line.sliced(equals + 1).trimmed()));
+        group->insert(key, Unescape(line.sliced(equals + 1).trimmed()));
     }
-    return keys;
+    return groups;
+}
+
+const QString kMainGroup = QStringLiteral("Desktop Entry");
+
+template <class Wanted>
+QHash<QString, QString> ReadMainGroup(const QString& fileName, Wanted wanted)
+{
+    return ReadGroups(
+               fileName, [](const QString& group) { return group == kMainGroup; }, wanted)
+        .value(kMainGroup);
 }
 
 // The user's languages for messages, the most wanted first: the LANGUAGE
@@ -232,13 +248,148 @@ QString LocalizedEntryName(const QString& fileName)
 {
     const QHash<QString, QString> keys =
         ReadMainGroup(fileName, [](const QString& key) { return key == u"Name" || key.startsWith(u"Name["); });
+    return LocalizedValue(keys, QStringLiteral("Name"));
+}
+
+QString LocalizedValue(const QHash<QString, QString>& keys, const QString& key)
+{
     for (const QString& locale : MessageLocales()) {
         for (const QString& variant : LocaleVariants(locale)) {
-            if (const auto name = keys.constFind(QStringLiteral("Name[%1]").arg(variant)); name != keys.constEnd())
-                return *name;
+            if (const auto value = keys.constFind(QStringLiteral("%1[%2]").arg(key, variant)); value != keys.constEnd())
+                return *value;
         }
     }
-    return keys.value(QStringLiteral("Name"));
+    return keys.value(key);
+}
+
+QStringList DesktopEntryList(const QString& value)
+{
+    // Items end with ";"; "\;" is a semicolon within an item (the escapes of
+    // the whole value are undone already, and leave "\;" as it stood).
+    QStringList items;
+    QString item;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] == u'\\' && i + 1 < value.size() && value[i + 1] == u';') {
+            item += u';';
+            ++i;
+        } else if (value[i] == u';') {
+            items.append(item);
+            item.clear();
+        } else {
+            item += value[i];
+        }
+    }
+    if (!item.isEmpty())
+        items.append(item);
+    items.removeAll(QString());
+    return items;
+}
+
+QList<DesktopEntryAction> DesktopEntryActions(const QString& fileName)
+{
+    if (!IsDesktopEntryName(fileName))
+        return {};
+    const auto groups = ReadGroups(
+        fileName, [](const QString& group) { return group == kMainGroup || group.startsWith(u"Desktop Action "); },
+        [](const QString&) { return true; });
+    const QHash<QString, QString> main = groups.value(kMainGroup);
+    if (main.value(QStringLiteral("Type")) != u"Application")
+        return {};
+    QList<DesktopEntryAction> actions;
+    QStringList seen;
+    for (const QString& id : DesktopEntryList(main.value(QStringLiteral("Actions")))) {
+        const auto group = groups.constFind(QStringLiteral("Desktop Action ") + id);
+        if (group == groups.constEnd() || seen.contains(id))
+            continue;
+        seen.append(id);
+        // Only what a command line starts: an action known to D-Bus alone has no Exec.
+        const QString name = LocalizedValue(*group, QStringLiteral("Name"));
+        if (name.isEmpty() || group->value(QStringLiteral("Exec")).trimmed().isEmpty())
+            continue;
+        actions.append({id, name, group->value(QStringLiteral("Icon"))});
+    }
+    return actions;
+}
+
+QStringList CurrentDesktops()
+{
+    return qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':', Qt::SkipEmptyParts);
+}
+
+namespace {
+
+// Whether the TryExec value names an installed program: an executable file
+// by its path, or a name found along PATH.
+bool ProgramInstalled(const QString& tryExec)
+{
+    if (tryExec.contains(u'/')) {
+        const QFileInfo info(tryExec);
+        return info.isAbsolute() && info.isFile() && info.isExecutable();
+    }
+    return !QStandardPaths::findExecutable(tryExec).isEmpty();
+}
+
+// Whether a menu on one of `desktops` shows the entry.
+bool ShownOn(const QHash<QString, QString>& entry, const QStringList& desktops)
+{
+    const auto anyOf = [&desktops](const QString& list) {
+        const QStringList named = DesktopEntryList(list);
+        return std::any_of(desktops.cbegin(), desktops.cend(),
+                           [&named](const QString& desktop) { return named.contains(desktop); });
+    };
+    const auto only = entry.constFind(QStringLiteral("OnlyShowIn"));
+    if (only != entry.constEnd() && !anyOf(*only))
+        return false;
+    const auto excluded = entry.constFind(QStringLiteral("NotShowIn"));
+    return excluded == entry.constEnd() || !anyOf(*excluded);
+}
+
+}  // namespace
+
+QList<InstalledApplication> ReadInstalledApplications(const QStringList& folders, const QStringList& desktops)
+{
+    QList<InstalledApplication> applications;
+    QSet<QString> seenIds;
+    for (const QString& folder : folders) {
+        const QString root = QFileInfo(folder).absoluteFilePath() + u'/';
+        QStringList paths;
+        QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            paths.append(it.next());
+        paths.sort();
+        for (const QString& path : std::as_const(paths)) {
+            // The desktop file id: the path below the folder, "/" turned into
+            // "-". The first folder that holds an id has the say over it, also
+            // where its entry hides the application.
+            QString id = path.mid(root.size());
+            id.replace(u'/', u'-');
+            if (seenIds.contains(id))
+                continue;
+            seenIds.insert(id);
+
+            const QHash<QString, QString> entry = ReadMainGroup(path, [](const QString&) { return true; });
+            if (entry.value(QStringLiteral("Type")) != u"Application" ||
+                entry.value(QStringLiteral("NoDisplay")) == u"true" ||
+                entry.value(QStringLiteral("Hidden")) == u"true" || !ShownOn(entry, desktops))
+                continue;
+            const QString tryExec = entry.value(QStringLiteral("TryExec"));
+            if (!tryExec.isEmpty() && !ProgramInstalled(tryExec))
+                continue;
+            const QString name = LocalizedValue(entry, QStringLiteral("Name"));
+            if (name.isEmpty())
+                continue;
+            applications.append({id, QFileInfo(path).absoluteFilePath(), name,
+                                 LocalizedValue(entry, QStringLiteral("GenericName")),
+                                 DesktopEntryList(LocalizedValue(entry, QStringLiteral("Keywords")))});
+        }
+    }
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(applications.begin(), applications.end(),
+                     [&collator](const InstalledApplication& a, const InstalledApplication& b) {
+                         return collator.compare(a.name, b.name) < 0;
+                     });
+    return applications;
 }
 
 bool IsDesktopEntryName(const QString& fileName)

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Desktop entries (.desktop files): reading their main group, and finding the
-// installed entry that starts a given program.
+// Desktop entries (.desktop files): reading their main group and their
+// actions, listing the installed applications, and finding the installed
+// entry that starts a given program.
+
+#include "platform/InstalledApplication.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -17,6 +20,37 @@ QHash<QString, QString> ReadDesktopEntry(const QString& fileName);
 // LC_MESSAGES or LANG, matched by the Desktop Entry Specification's rules
 // for localised keys); empty when the file has none or cannot be read.
 QString LocalizedEntryName(const QString& fileName);
+
+// The value of `key` among `keys` (a group's keys, localised ones included) in
+// the user's language, by the same rules; the unlocalised value otherwise.
+QString LocalizedValue(const QHash<QString, QString>& keys, const QString& key);
+
+// The items of a list value ("a;b;c;"), "\\;" standing for a semicolon
+// within an item; empty items are left out.
+QStringList DesktopEntryList(const QString& value);
+
+// An action that an application's entry offers beside its main command.
+struct DesktopEntryAction {
+    QString id;    // as the Actions key lists it
+    QString name;  // in the user's language
+    QString icon;  // the Icon value: a theme's name or a path; may be empty
+};
+
+// The actions of an application's entry, in the order its Actions key lists
+// them: those with a group of their own that has a Name and an Exec. Nothing
+// for a file that is no application's desktop entry.
+QList<DesktopEntryAction> DesktopEntryActions(const QString& fileName);
+
+// The desktops the session names in XDG_CURRENT_DESKTOP, the most specific first.
+QStringList CurrentDesktops();
+
+// The applications installed in `folders` (each an "applications" folder of
+// the XDG data folders, the most important first) that a menu on one of
+// `desktops` shows: for each desktop file id the entry of the first folder
+// that holds it, leaving out entries marked NoDisplay or Hidden, entries that
+// OnlyShowIn or NotShowIn keep from these desktops, and entries whose TryExec
+// program is not installed. Sorted by name, case aside.
+QList<InstalledApplication> ReadInstalledApplications(const QStringList& folders, const QStringList& desktops);
 
 // Whether the file's name marks it as a desktop entry (".desktop").
 bool IsDesktopEntryName(const QString& fileName);

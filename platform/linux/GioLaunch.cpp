@@ -105,6 +105,29 @@ ShellResult LaunchErrorFailure(const GioFunctions& gio, const GError* error)
     return Failure(kNoAssociation);  // not supported, or the application would not start
 }
 
+// Makes the entry's action `action` its main command, so that it starts as
+// the entry itself would, its field codes filled in the same way. False when
+// the entry does not offer that action with a command of its own.
+bool UseActionCommand(GKeyFile* keys, const QString& action)
+{
+    const QByteArray id = action.toUtf8();
+    gsize count = 0;
+    g_auto(GStrv) listed = g_key_file_get_string_list(keys, G_KEY_FILE_DESKTOP_GROUP, "Actions", &count, nullptr);
+    bool offered = false;
+    for (gsize i = 0; i < count && !offered; ++i)
+        offered = id == listed[i];
+    if (!offered)
+        return false;
+    const QByteArray group = "Desktop Action " + id;
+    g_autofree char* exec = g_key_file_get_string(keys, group.constData(), G_KEY_FILE_DESKTOP_KEY_EXEC, nullptr);
+    if (!exec || !*exec)
+        return false;
+    g_key_file_set_string(keys, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_EXEC, exec);
+    // Started by its command, not by a message to a running copy over D-Bus.
+    g_key_file_remove_key(keys, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_DBUS_ACTIVATABLE, nullptr);
+    return true;
+}
+
 // Runs in an application's process between fork and exec (async-signal-safe
 // calls only); GLib has already closed the launcher's files.
 void SetUpApplicationProcess(gpointer folder)
@@ -180,7 +203,8 @@ ShellResult OpenUri(const QByteArray& uri, const char* scheme, const QByteArray&
     return LaunchApplication(*gio, app.get(), {uri}, folder);
 }
 
-ShellResult StartDesktopEntry(const QByteArray& path, const QString& parameters, const QByteArray& folder)
+ShellResult StartDesktopEntry(const QByteArray& path, const QString& parameters, const QByteArray& folder,
+                              const QString& action)
 {
     if (access(path.constData(), R_OK) != 0)
         return UnreachableFailure(path, errno);
@@ -191,6 +215,8 @@ ShellResult StartDesktopEntry(const QByteArray& path, const QString& parameters,
         return {false, kBadFormat, QCoreApplication::translate("GioLaunch", "This desktop entry cannot be read")};
     g_autofree char* type = g_key_file_get_string(keys, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_TYPE, nullptr);
 
+    if (!action.isEmpty() && g_strcmp0(type, G_KEY_FILE_DESKTOP_TYPE_APPLICATION) != 0)
+        return Failure(kNoAssociation);
     if (g_strcmp0(type, G_KEY_FILE_DESKTOP_TYPE_LINK) == 0) {
         g_autofree char* url =
             g_key_file_get_string(keys, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_URL, nullptr);
@@ -205,6 +231,11 @@ ShellResult StartDesktopEntry(const QByteArray& path, const QString& parameters,
         return {false, kAccessDenied,
                 QCoreApplication::translate("GioLaunch",
                                             "This desktop entry is not trusted: make it executable to start it")};
+
+    if (!action.isEmpty() && !UseActionCommand(keys, action)) {
+        return {false, kFileNotFound,
+                QCoreApplication::translate("GioLaunch", "This desktop entry no longer offers that action")};
+    }
 
     const GioFunctions* gio = Gio();
     if (!gio)

@@ -236,6 +236,12 @@ int LinuxIconService::IconCount(const QString& fileName)
     return Lookup(path, info).count;
 }
 
+IconAnswer LinuxIconService::NamedIcon(const QString& nameOrPath)
+{
+    const QImage icon = IconByName(nameOrPath);
+    return icon.isNull() ? IconAnswer::None() : IconAnswer::Of(icon);
+}
+
 bool LinuxIconService::IsFallbackLibrary(const QString& fileName)
 {
     return fileName.compare(kFallbackLibraryName, Qt::CaseInsensitive) == 0;

@@ -57,6 +57,7 @@ public:
     IconAnswer ExtractIcon(const QString& fileName, int index) override;
     IconAnswer ExtractAssociatedIcon(const QString& fileName, int index) override;
     int IconCount(const QString& fileName) override;
+    IconAnswer NamedIcon(const QString& nameOrPath) override;
 
     qreal DevicePixelRatio() const { return ratio_; }
 

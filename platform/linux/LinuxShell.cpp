@@ -13,7 +13,8 @@ namespace {
 
 enum class Action { Default, OpenOnly };
 
-ShellResult OpenPath(const QByteArray& file, const QString& parameters, const QByteArray& folder, Action action)
+ShellResult OpenPath(const QByteArray& file, const QString& parameters, const QByteArray& folder, Action action,
+                     const QString& entryAction = {})
 {
     const Located target = Locate(file);
     if (target.failure)
@@ -23,7 +24,9 @@ ShellResult OpenPath(const QByteArray& file, const QString& parameters, const QB
 
     const bool regular = S_ISREG(target.info.st_mode);
     if (action == Action::Default && regular && IsDesktopEntryName(QFile::decodeName(target.path)))
-        return StartDesktopEntry(target.path, parameters, folder);
+        return StartDesktopEntry(target.path, parameters, folder, entryAction);
+    if (!entryAction.isEmpty())
+        return Failure(kNoAssociation);  // only a desktop entry has actions
     if (action == Action::Default && regular && (target.info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)))
         return StartProgram(target.path, parameters, folder);
     return OpenWithDefaultApplication(target.path, target.info, folder);
@@ -59,8 +62,8 @@ ShellResult LinuxShell::Execute(const ShellRequest& request)
 
     g_autofree char* scheme = g_uri_parse_scheme(file.constData());
     if (scheme)
-        return OpenAddress(file, folder);
-    return OpenPath(file, request.parameters, folder, Action::Default);
+        return request.action.isEmpty() ? OpenAddress(file, folder) : Failure(kNoAssociation);
+    return OpenPath(file, request.parameters, folder, Action::Default, request.action);
 }
 
 bool LinuxShell::OpensAddress(const QString& address)
@@ -91,4 +94,12 @@ bool LinuxShell::FindsOnPath(const QString& name)
 std::optional<QString> LinuxShell::LauncherTitle(const QString& path)
 {
     return DesktopEntryTitle(path);
+}
+
+QList<LauncherAction> LinuxShell::LauncherActions(const QString& path)
+{
+    QList<LauncherAction> actions;
+    for (const DesktopEntryAction& action : DesktopEntryActions(path))
+        actions.append({action.id, action.name, action.icon});
+    return actions;
 }

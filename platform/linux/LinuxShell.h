@@ -17,6 +17,9 @@
 // A failure that the system reports with an error number carries the
 // system's message for it, unless the code's own message says the same
 // (nothing found, no memory); so does an unreadable desktop entry.
+// A request for one of a desktop entry's actions starts that action's command
+// as the entry's own would start; it fails for anything but a desktop entry
+// that offers the action.
 // Checks happen before anything starts, and a program's own start-up failures
 // are known before Execute returns.
 
@@ -28,4 +31,5 @@ public:
     bool OpensAddress(const QString& address) override;
     bool FindsOnPath(const QString& name) override;
     std::optional<QString> LauncherTitle(const QString& path) override;
+    QList<LauncherAction> LauncherActions(const QString& path) override;
 };

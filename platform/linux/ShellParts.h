@@ -98,8 +98,10 @@ ShellResult OpenWithDefaultApplication(const QByteArray& path, const struct stat
 ShellResult OpenUri(const QByteArray& uri, const char* scheme, const QByteArray& folder);
 
 // Starts a desktop entry as it says: an application with the parameters as its
-// files or URIs (its field codes place them), or a link with its URL.
-ShellResult StartDesktopEntry(const QByteArray& path, const QString& parameters, const QByteArray& folder);
+// files or URIs (its field codes place them), or a link with its URL. With
+// `action`, the application's action of that id in place of its main command.
+ShellResult StartDesktopEntry(const QByteArray& path, const QString& parameters, const QByteArray& folder,
+                              const QString& action = {});
 
 // ---- The way for each request (LinuxShell.cpp) ------------------------------
 

@@ -155,6 +155,9 @@ private Q_SLOTS:
     void opensWithDefaultApplication_data();
     void opensWithDefaultApplication();
     void desktopEntryGetsParametersAsFiles();
+    void desktopEntryActions_data();
+    void desktopEntryActions();
+    void launcherActionsAreTheEntrysOwn();
     void tellsWhichAddressesOpen_data();
     void tellsWhichAddressesOpen();
     void findsProgramsAlongPath_data();
@@ -432,6 +435,98 @@ void LinuxShellTest::desktopEntryGetsParametersAsFiles()
 
     QCOMPARE(record.args, (QStringList{"--open", At("work/plan.txt"), At("work/my notes.txt"), "/etc/hostname"}));
     QCOMPARE(record.cwd, Canonical(At("work")));
+}
+
+// An action starts its own command, field codes filled in as the entry's
+// own; an action the entry does not offer (or cannot start) starts nothing.
+void LinuxShellTest::desktopEntryActions_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("parameters");
+    QTest::addColumn<bool>("starts");
+    QTest::addColumn<QStringList>("args");
+
+    const QByteArray recorder = QFile::encodeName(At("bin/record.sh"));
+    WriteFile(At("apps/browser.desktop"),
+              "[Desktop Entry]\nType=Application\nName=Browser\nExec=" + recorder +
+                  " --main %U\nActions=new-window;private;unlisted-exec;\n\n"
+                  "[Desktop Action new-window]\nName=New Window\nExec=" +
+                  recorder +
+                  " --new-window %f\n\n"
+                  "[Desktop Action private]\nName=Private\nExec=" +
+                  recorder +
+                  " --private 'two words'\n\n"
+                  "[Desktop Action unlisted]\nName=Unlisted\nExec=" +
+                  recorder +
+                  " --unlisted\n\n"
+                  "[Desktop Action unlisted-exec]\nName=No Command\n",
+              kExecutable);
+    WriteFile(At("apps/script.sh"), "#!/bin/sh\n", kExecutable);
+    QDir().mkpath(At("work"));
+
+    const QString browser = At("apps/browser.desktop");
+    QTest::newRow("an action") << browser << "new-window" << QString() << true << QStringList{"--new-window"};
+    QTest::newRow("an action with a file") << browser << "new-window"
+                                           << "page.html" << true << QStringList{"--new-window", At("work/page.html")};
+    QTest::newRow("quoted words of an action")
+        << browser << "private" << QString() << true << QStringList{"--private", "two words"};
+    QTest::newRow("the main command without an action")
+        << browser << QString() << QString() << true << QStringList{"--main"};
+    QTest::newRow("a group the Actions key does not list")
+        << browser << "unlisted" << QString() << false << QStringList();
+    QTest::newRow("an action without a command") << browser << "unlisted-exec" << QString() << false << QStringList();
+    QTest::newRow("an action of a program file")
+        << At("apps/script.sh") << "new-window" << QString() << false << QStringList();
+    QTest::newRow("an action of a web address") << "dovrane-test:page"
+                                                << "new-window" << QString() << false << QStringList();
+}
+
+void LinuxShellTest::desktopEntryActions()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, action);
+    QFETCH(QString, parameters);
+    QFETCH(bool, starts);
+    QFETCH(QStringList, args);
+    if (starts) {
+        Record record;
+        LaunchAndRecord({file, parameters, At("work"), action}, record);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(record.args, args);
+        return;
+    }
+    const ShellResult result = shell_.Execute({file, parameters, At("work"), action});
+    QVERIFY(!result.ok);
+    QTest::qWait(300);  // time for a wrongly started program to leave its traces
+    QVERIFY(!QFile::exists(At("record")));
+}
+
+void LinuxShellTest::launcherActionsAreTheEntrysOwn()
+{
+    WriteFile(At("apps/de/editor.desktop"),
+              "[Desktop Entry]\nType=Application\nName=Editor\nExec=editor %F\nActions=new;blank;;gone;new;\n"
+              "[Desktop Action new]\nName=New Window\nName[de]=Neues Fenster\nIcon=window-new\nExec=editor -n\n"
+              "[Desktop Action blank]\nName=Blank\nExec=editor -b\n"
+              "[Desktop Action unlisted]\nName=Unlisted\nExec=editor -u\n",
+              kPlain);
+    WriteFile(At("apps/de/link.desktop"),
+              "[Desktop Entry]\nType=Link\nName=Link\nURL=https://example.org\nActions=new;\n"
+              "[Desktop Action new]\nName=New\nExec=editor -n\n",
+              kPlain);
+    const QByteArray language = qgetenv("LANGUAGE");
+    qputenv("LANGUAGE", "de_AT:de");
+    const QList<LauncherAction> actions = shell_.LauncherActions(At("apps/de/editor.desktop"));
+    qputenv("LANGUAGE", language);
+    QCOMPARE(actions.size(), 2);  // listed, with a group, once each; "gone" has no group
+    QCOMPARE(actions.at(0).id, QStringLiteral("new"));
+    QCOMPARE(actions.at(0).name, QStringLiteral("Neues Fenster"));
+    QCOMPARE(actions.at(0).icon, QStringLiteral("window-new"));
+    QCOMPARE(actions.at(1).id, QStringLiteral("blank"));
+    QCOMPARE(actions.at(1).name, QStringLiteral("Blank"));
+    QVERIFY(shell_.LauncherActions(At("apps/de/link.desktop")).isEmpty());  // a link starts nothing
+    QVERIFY(shell_.LauncherActions(At("bin/record.sh")).isEmpty());
 }
 
 // As for a program, an empty StartDir is the current folder: relative names

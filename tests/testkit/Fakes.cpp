@@ -28,6 +28,21 @@ std::optional<QString> FakeShell::LauncherTitle(const QString& path)
     return DesktopEntryTitle(path);
 }
 
+QList<LauncherAction> FakeShell::LauncherActions(const QString& path)
+{
+    QList<LauncherAction> actions;
+    for (const DesktopEntryAction& action : DesktopEntryActions(path))
+        actions.append({action.id, action.name, action.icon});
+    return actions;
+}
+
+IconAnswer FakeIconService::NamedIcon(const QString& nameOrPath)
+{
+    asked.append(nameOrPath);
+    const QList<QImage> listed = icons.value(nameOrPath);
+    return listed.isEmpty() ? IconAnswer::None() : IconAnswer::Of(listed.first());
+}
+
 IconAnswer FakeIconService::ExtractIcon(const QString& fileName, int index)
 {
     asked.append(fileName);

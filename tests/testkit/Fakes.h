@@ -55,6 +55,8 @@ public:
     bool FindsOnPath(const QString& name) override { return programsOnPath.contains(name); }
     // As the desktop answers: a desktop entry's own title, read from the file.
     std::optional<QString> LauncherTitle(const QString& path) override;
+    // As the desktop answers: a desktop entry's actions, read from the file.
+    QList<LauncherAction> LauncherActions(const QString& path) override;
 };
 
 // Answers from a table: file name -> icons it holds; "associated" -> an icon
@@ -70,6 +72,8 @@ public:
     IconAnswer ExtractIcon(const QString& fileName, int index) override;
     IconAnswer ExtractAssociatedIcon(const QString& fileName, int index) override;
     int IconCount(const QString& fileName) override;
+    // The first icon listed under the name in `icons`.
+    IconAnswer NamedIcon(const QString& nameOrPath) override;
 
     // A plain opaque icon of one colour, for tables of icons.
     static QImage SolidIcon(QRgb colour, int size = kStandardIconSize);
