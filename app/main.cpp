@@ -9,9 +9,12 @@
 #include "widgets/BuiltInPictures.h"
 #include "widgets/ErrorDisplay.h"
 #include "widgets/FormLook.h"
+#include "dialogs/AddApplication.h"
 #include "dialogs/BarNames.h"
 #include "dialogs/Customize.h"
+#include "dialogs/ProgramSpecs.h"
 #include "platform/Services.h"
+#include "platform/freedesktop/DesktopEntries.h"
 #include "platform/linux/LinuxAutostart.h"
 #include "platform/linux/LinuxDesktop.h"
 #include "platform/linux/LinuxSingleInstance.h"
@@ -26,6 +29,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QStandardPaths>
 
 #include <cstdio>
 #include <vector>
@@ -120,6 +124,15 @@ int RunBar(int argc, char* argv[], ISingleInstance& instance, StartCommand comma
         .customizeBar = [&services](QStringList& list) { CustomizeBar(services, list); },
         .editBarNames = [&services](QString& name1, QString& name2,
                                     QString& name3) { EditBarNames(services, name1, name2, name3); },
+        .editDefinition =
+            [&services](const DefinitionFields& fields) { return EditProgramSpecs(services, true, fields); },
+        .pickApplication =
+            [&services] {
+                // Listed afresh each time: applications come and go while the bar runs.
+                return PickApplication(services, ReadInstalledApplications(QStandardPaths::standardLocations(
+                                                                               QStandardPaths::ApplicationsLocation),
+                                                                           CurrentDesktops()));
+            },
         .showRunner = [&services] { ShowRunner(services); },
         .showAbout = [&services] { ShowAbout(services); },
         .startsAtLogin = [&autostart] { return autostart.StartsAtLogin(); },

@@ -15,7 +15,7 @@ BarKey BarKeyFor(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space: return BarKey::StartMarked;
-    case Qt::Key_Menu: return BarKey::OpenMenu;
+    case Qt::Key_Menu: return BarKey::OpenMarkMenu;
     case Qt::Key_1: return BarKey::ShowBar1;
     case Qt::Key_2: return BarKey::ShowBar2;
     case Qt::Key_3: return BarKey::ShowBar3;
@@ -29,7 +29,8 @@ BarKey BarKeyFor(int key, Qt::KeyboardModifiers modifiers)
 
 bool KeepsBarOpen(BarKey key)
 {
-    return key != BarKey::None && key != BarKey::OpenMenu && key != BarKey::Fold && key != BarKey::StartMarked;
+    return key != BarKey::None && key != BarKey::OpenMenu && key != BarKey::OpenMarkMenu && key != BarKey::Fold &&
+           key != BarKey::StartMarked;
 }
 
 void KeyboardMark::MoveTo(int index, int count)

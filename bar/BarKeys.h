@@ -6,11 +6,12 @@
 #include <Qt>
 
 enum class BarKey {
-    None,         // not the bar's key
-    OpenMenu,     // the menu key, Alt+Down
-    Fold,         // Esc
-    StartMarked,  // Enter, keypad Enter, Space: as a click on the marked button
-    ShowBar1,     // 1, 2, 3: as a click on that bar selector
+    None,          // not the bar's key
+    OpenMenu,      // Alt+Down: the command menu
+    OpenMarkMenu,  // the menu key: the marked button's menu, else the command menu
+    Fold,          // Esc
+    StartMarked,   // Enter, keypad Enter, Space: as a click on the marked button
+    ShowBar1,      // 1, 2, 3: as a click on that bar selector
     ShowBar2,
     ShowBar3,
     MarkLeft,  // Left, Right, Home, End: move the mark

@@ -21,6 +21,7 @@ BarMenu::BarMenu(QWidget& owner, IDialogs& dialogs, Handlers handlers)
         return action;
     };
     add(QCoreApplication::translate("BarMenu", "&Customize..."), "miCustomize", handlers.customize);
+    add(QCoreApplication::translate("BarMenu", "Add A&pplication..."), "miAddApplication", handlers.addApplication);
     add(QCoreApplication::translate("BarMenu", "&Set Bar Names..."), "miSetBarNames", handlers.setBarNames);
     add(QCoreApplication::translate("BarMenu", "&Run..."), "miRun", handlers.run);
     miStartAtLogin_ =

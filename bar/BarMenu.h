@@ -18,6 +18,7 @@ public:
     // What the items do, each run through the program's error display.
     struct Handlers {
         std::function<void()> customize;
+        std::function<void()> addApplication;
         std::function<void()> setBarNames;
         std::function<void()> run;
         std::function<void()> startAtLogin;

@@ -19,6 +19,15 @@ const QStringList& Bars::CurrentList() const
     }
 }
 
+QStringList& Bars::List(int bar)
+{
+    switch (bar) {
+    case 2: return StrHolder2;
+    case 3: return StrHolder3;
+    default: return StrHolder1;
+    }
+}
+
 QStringList& Bars::CurrentList()
 {
     return const_cast<QStringList&>(std::as_const(*this).CurrentList());

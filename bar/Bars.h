@@ -22,6 +22,8 @@ struct Bars {
     // The list of the bar shown: StrHolder1 for bar 1, and so on.
     QStringList& CurrentList();
     const QStringList& CurrentList() const;
+    // The list of bar `bar`, 1 to 3.
+    QStringList& List(int bar);
     // A settings file may hold fewer than three names: the designed ones fill in.
     void CompleteNames();
 };

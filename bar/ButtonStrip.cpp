@@ -70,6 +70,7 @@ void ButtonStrip::Add(int index, const QString& title, const QString& command)
     button->setDragEnabled(true);
     ConnectGuarded(button, &TSpeedButton::dragStarted, this, dialogs_,
                    [this, button] { handlers_.dragStarted(button); });
+    handlers_.added(*button);
     button->show();
     ++count_;
 }

@@ -28,6 +28,8 @@ public:
         std::function<void(TSpeedButton* button)> dragStarted;
         // Gives a button its picture from the definition its tag names; may throw.
         std::function<void(TSpeedButton& button)> makeGlyph;
+        // Runs for each button added, before it is shown.
+        std::function<void(TSpeedButton& button)> added = [](TSpeedButton&) {};
     };
 
     ButtonStrip(QWidget& panel, IDialogs& dialogs, Handlers handlers);

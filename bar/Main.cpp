@@ -81,7 +81,9 @@ TfrmToolbar::TfrmToolbar(const Services& services, BarCommands commands, QWidget
       saves_(*this, [this] { FormStorage1.SaveLists(); }),
       strip_(*pnlMain, services.dialogs, StripHandlers()),
       menu_(*this, services.dialogs, MenuHandlers()),
-      drops_(*pnlMain)
+      drops_(*pnlMain),
+      rightClicks_(
+          [this](QWidget& widget, const QPoint& at, const QPoint& global) { return DoRightClick(widget, at, global); })
 {
     setWindowTitle(QStringLiteral("Dovrane"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -135,12 +137,14 @@ ButtonStrip::Handlers TfrmToolbar::StripHandlers()
     return {.clicked = [this](TSpeedButton* button) { RunButtonApp(button); },
             .pointerMoved = [this] { pnlMainMouseMove(); },
             .dragStarted = [this](TSpeedButton* button) { DoDragButton(button); },
-            .makeGlyph = [this](TSpeedButton& button) { MakeGlyph(button); }};
+            .makeGlyph = [this](TSpeedButton& button) { MakeGlyph(button); },
+            .added = [this](TSpeedButton& button) { rightClicks_.Watch(button); }};
 }
 
 BarMenu::Handlers TfrmToolbar::MenuHandlers()
 {
     return {.customize = [this] { miCustomizeClick(); },
+            .addApplication = [this] { miAddApplicationClick(); },
             .setBarNames = [this] { miSetBarNamesClick(); },
             .run = [this] { miRunClick(); },
             .startAtLogin = [this] { miStartAtLoginClick(); },
@@ -164,6 +168,7 @@ void TfrmToolbar::CreateControls()
     pnlMain->setBackgroundRole(QPalette::Button);
     pnlMain->setGeometry(rect());
     ConnectGuarded(pnlMain, &TPanel::mouseMoved, this, services_.dialogs, [this] { pnlMainMouseMove(); });
+    rightClicks_.Watch(*pnlMain);
 
     sbMenu = new TSpeedButton(pnlMain);
     sbMenu->Tag = -1;
@@ -211,6 +216,7 @@ void TfrmToolbar::CreateClockAndPlaceholder()
     RxClock1->setObjectName(QStringLiteral("RxClock1"));
     RxClock1->setGeometry(BarLayout::kFixedWidth - BarLayout::kClockFromRight, 2, 64, 32);
     ConnectGuarded(RxClock1, &TRxClock::mouseMoved, this, services_.dialogs, [this] { pnlMainMouseMove(); });
+    rightClicks_.Watch(*RxClock1);
 
     // The placeholder for program buttons; the first rebuild removes it.
     auto* sbTest = new TSpeedButton(pnlMain);
@@ -417,6 +423,14 @@ bool TfrmToolbar::DoKey(const QKeyEvent& event)
     switch (key) {
     case BarKey::None: return false;
     case BarKey::OpenMenu: sbMenu->ShowDropDownMenu(); break;
+    case BarKey::OpenMarkMenu:
+        if (marked >= 0 && marked < ButtonCount()) {
+            TSpeedButton* button = ProgramButtons().at(marked);
+            DoButtonMenu(button->Tag, button->mapToGlobal(QPoint(0, button->height())));
+        } else {
+            sbMenu->ShowDropDownMenu();
+        }
+        break;
     case BarKey::Fold: DoShrink(); break;
     case BarKey::StartMarked:
         if (marked >= 0 && marked < ButtonCount())

@@ -12,8 +12,10 @@
 #include "bar/BarKeys.h"
 #include "bar/BarMenu.h"
 #include "bar/Bars.h"
+#include "bar/ButtonMenu.h"
 #include "bar/ButtonStrip.h"
 #include "bar/FoldState.h"
+#include "bar/RightClicks.h"
 #include "widgets/FormStorage.h"
 #include "core/Launcher.h"
 #include "core/ProgramDefinition.h"
@@ -87,6 +89,9 @@ public:
     QMimeData* GetButtonDragData(int index) const;
 
     void miCustomizeClick();
+    // Adds the installed application the user picks at the end of the bar
+    // shown, as a drop of its desktop entry there would.
+    void miAddApplicationClick();
     void miSetBarNamesClick();
     void miRunClick();
     void miAboutClick();
@@ -99,6 +104,11 @@ public:
 
     // Folds the bar when the program loses activation to another application.
     void WatchApplication(QGuiApplication& application);
+
+    // The menu of the program button at `index` of the bar shown, at `at` on
+    // the screen; the bar stays open while it is. The entry chosen runs once
+    // the menu has closed.
+    void DoButtonMenu(int index, const QPoint& at);
 
     // Tells a new user, from the tray icon, where the bar waits and how to fill it.
     void ShowFirstStartNote();
@@ -142,6 +152,13 @@ private:
     void DoDragOver(QDragMoveEvent& event);
     void DoEndDragOver();
     bool DoKey(const QKeyEvent& event);
+    // A right-button release over `widget`: a program button's menu, or the
+    // command menu over the clock or the bar's empty part.
+    bool DoRightClick(QWidget& widget, const QPoint& at, const QPoint& global);
+    void DoButtonMenuChoice(int bar, int index, const QString& definition, const ButtonMenuChoice& choice);
+    void DoEditDefinition(int bar, int index, const QString& definition);
+    void DoRemoveDefinition(int bar, int index, const QString& definition);
+    void DoMoveToBar(int bar, int index, const QString& definition, int toBar);
     QStringList& CurrentList() { return bars_.CurrentList(); }
     const QStringList& CurrentList() const { return bars_.CurrentList(); }
     // Runs a handler through RunHandler: errors shown.
@@ -167,4 +184,5 @@ private:
     BarMenu menu_;
     BarDrops drops_;
     KeyboardMark mark_;
+    RightClicks rightClicks_;
 };

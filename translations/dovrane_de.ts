@@ -27,6 +27,29 @@
         <source>E&amp;xit</source>
         <translation>&amp;Beenden</translation>
     </message>
+    <message>
+        <source>Add A&amp;pplication...</source>
+        <translation>Anwendung &amp;hinzufügen...</translation>
+    </message>
+</context>
+<context>
+    <name>ButtonMenu</name>
+    <message>
+        <source>Open Containing &amp;Folder</source>
+        <translation>Enthaltenden &amp;Ordner öffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Edit...</source>
+        <translation>&amp;Bearbeiten...</translation>
+    </message>
+    <message>
+        <source>&amp;Remove</source>
+        <translation>&amp;Entfernen</translation>
+    </message>
+    <message>
+        <source>&amp;Move to</source>
+        <translation>&amp;Verschieben nach</translation>
+    </message>
 </context>
 <context>
     <name>DroppedItems</name>
@@ -84,6 +107,10 @@
     <message>
         <source>This link names no address to open</source>
         <translation>Dieser Verweis nennt keine Adresse zum Öffnen</translation>
+    </message>
+    <message>
+        <source>This desktop entry no longer offers that action</source>
+        <translation>Dieser Desktop-Eintrag bietet diese Aktion nicht mehr an</translation>
     </message>
 </context>
 <context>
@@ -234,6 +261,33 @@
     <message>
         <source>No association for specified file type</source>
         <translation>Dem angegebenen Dateityp ist keine Anwendung zugeordnet</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmAddApplication</name>
+    <message>
+        <source>Add Application</source>
+        <translation>Anwendung hinzufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Search:</source>
+        <translation>&amp;Suchen:</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Applications</source>
+        <translation>Anwendungen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>

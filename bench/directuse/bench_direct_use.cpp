@@ -56,7 +56,10 @@ int main(int argc, char* argv[])
 
     FakeServices fakes;
     const Services services{profile, fakes.shell, fakes.icons, fakes.dialogs, fakes.screen};
-    TfrmToolbar bar(services, BarCommands{[](QStringList&) {}, [](QString&, QString&, QString&) {}, [] {}, [] {}});
+    TfrmToolbar bar(services, BarCommands{.customizeBar = [](QStringList&) {},
+                                          .editBarNames = [](QString&, QString&, QString&) {},
+                                          .showRunner = [] {},
+                                          .showAbout = [] {}});
     bar.show();
     QCoreApplication::processEvents();
 

@@ -7,6 +7,9 @@
 #include "widgets/SpeedButton.h"
 #include "tests/testkit/BarFixture.h"
 #include "tests/testkit/Definitions.h"
+#include "tests/testkit/TestFiles.h"
+#include "core/DroppedItems.h"
+#include "bar/Clock.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -17,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -58,6 +62,88 @@ bool DragAndDrop(QWidget& bar, const QMimeData& data, int x)
     return drop.isAccepted();
 }
 
+// What an open menu showed: its entries' object names (a submenu's by the
+// submenu's name, followed by its own entries), texts and whether each was
+// enabled, with the icons the entries carried.
+struct MenuSeen {
+    bool opened = false;
+    QStringList names;
+    QStringList texts;
+    QList<bool> enabled;
+    QList<bool> withIcon;
+    bool barOpen = false;  // whether the bar was open as the menu closed
+};
+
+void Collect(const QMenu& menu, MenuSeen& seen)
+{
+    for (QAction* action : menu.actions()) {
+        if (action->isSeparator())
+            continue;
+        seen.names.append(action->menu() ? action->menu()->objectName() : action->objectName());
+        seen.texts.append(action->text());
+        seen.enabled.append(action->isEnabled());
+        seen.withIcon.append(!action->icon().isNull());
+        if (action->menu())
+            Collect(*action->menu(), seen);
+    }
+}
+
+// Answers the next menu named `name` that opens: notes what it shows, then
+// after `waitMs` chooses the entry at `path` (a submenu's name, then its
+// entry) with the keyboard as a person would, or closes it when `path` is
+// empty. The bar `bar` is looked at just before.
+void AnswerMenu(QObject& owner, const QString& name, const QStringList& path, MenuSeen& seen, QWidget& bar,
+                int waitMs = 0)
+{
+    auto* timer = new QTimer(&owner);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, name, path, &seen, &bar, waitMs] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || menu->objectName() != name || !menu->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        seen.opened = true;
+        Collect(*menu, seen);
+        QTimer::singleShot(waitMs, menu, [menu, path, &seen, &bar] {
+            seen.barOpen = bar.height() > 1;
+            if (path.isEmpty()) {
+                menu->close();
+                return;
+            }
+            QMenu* current = menu;
+            for (const QString& step : path) {
+                QAction* found = nullptr;
+                for (QAction* action : current->actions()) {
+                    if (action->objectName() == step || (action->menu() && action->menu()->objectName() == step))
+                        found = action;
+                }
+                if (!found) {
+                    menu->close();
+                    QFAIL(qPrintable("no menu entry " + step));
+                }
+                current->setActiveAction(found);
+                if (found->menu()) {
+                    QTest::keyClick(current, Qt::Key_Right);
+                    current = found->menu();
+                } else {
+                    QTest::keyClick(current, Qt::Key_Return);
+                }
+            }
+        });
+    });
+    timer->start();
+}
+
+// Right-clicks the program button `index`: its menu opens once the release
+// has been handled.
+void RightClickButton(TfrmToolbar& bar, int index)
+{
+    TSpeedButton* button = bar.ProgramButtons().at(index);
+    QTest::mousePress(button, Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
+    QTest::mouseRelease(button, Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
+}
+
 }  // namespace
 
 class TestDirectUse : public QObject {
@@ -88,6 +174,16 @@ private Q_SLOTS:
     void menuKeyAndAltDownOpenTheMenu_data();
     void menuKeyAndAltDownOpenTheMenu();
     void keysKeepTheBarOpenAndEscapeFolds();
+    void buttonMenuOffersWhatTheDefinitionHas_data();
+    void buttonMenuOffersWhatTheDefinitionHas();
+    void buttonMenuChoicesDoTheirWork_data();
+    void buttonMenuChoicesDoTheirWork();
+    void removeTakesTheDefinitionWhereItIsNow();
+    void menuKeyOpensTheMarkedButtonsMenu();
+    void buttonMenuHoldsTheBarOpen();
+    void rightClickOpensTheCommandMenu_data();
+    void rightClickOpensTheCommandMenu();
+    void addApplicationAddsAsADropAtTheEnd();
 
 private:
     std::unique_ptr<BarFixture> fx;
@@ -435,7 +531,7 @@ void TestDirectUse::menuKeyAndAltDownOpenTheMenu_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
-    QTest::newRow("menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+    QTest::newRow("menu key, no button marked") << int(Qt::Key_Menu) << int(Qt::NoModifier);
     QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier);
 }
 
@@ -443,7 +539,7 @@ void TestDirectUse::menuKeyAndAltDownOpenTheMenu()
 {
     QFETCH(int, key);
     QFETCH(int, modifiers);
-    TfrmToolbar& b = fx->StartWith({Definition("A", "/bin/A")});
+    TfrmToolbar& b = fx->StartWith({});
     b.DoOpenWithKeyboard();
     bool seen = false;
     QTimer::singleShot(50, &b, [this, &seen] {
@@ -469,4 +565,260 @@ void TestDirectUse::keysKeepTheBarOpenAndEscapeFolds()
 }
 
 QTEST_MAIN(TestDirectUse)
+// A desktop entry that offers two actions (one with an icon) and names one
+// it does not define.
+QByteArray BrowserEntry()
+{
+    return "[Desktop Entry]\nType=Application\nName=Browser\nExec=/bin/true %U\nActions=new-window;private;gone;\n\n"
+           "[Desktop Action new-window]\nName=New Window\nIcon=window-new\nExec=/bin/true --new-window\n\n"
+           "[Desktop Action private]\nName=Private & Safe\nExec=/bin/true --private\n";
+}
+
+void TestDirectUse::buttonMenuOffersWhatTheDefinitionHas_data()
+{
+    QTest::addColumn<QString>("command");  // "@" stands for the test's folder
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("texts");
+    const QStringList common{"miEdit", "miRemove", "miMoveTo", "miMoveToBar1", "miMoveToBar2", "miMoveToBar3"};
+    const QStringList commonTexts{"&Edit...", "&Remove", "&Move to", "Bar 1", "R&&D", "Bar 3"};
+    QTest::newRow("a desktop entry with actions")
+        << "@/browser.desktop" << QStringList{"miAction_new-window", "miAction_private", "miOpenFolder"} + common
+        << QStringList{"New Window", "Private && Safe", "Open Containing &Folder"} + commonTexts;
+    QTest::newRow("a document") << "@/notes.txt" << QStringList{"miOpenFolder"} + common
+                                << QStringList{"Open Containing &Folder"} + commonTexts;
+    QTest::newRow("a folder") << "@" << QStringList{"miOpenFolder"} + common
+                              << QStringList{"Open Containing &Folder"} + commonTexts;
+    QTest::newRow("a web address") << "https://example.org" << common << commonTexts;
+    QTest::newRow("a program along PATH") << "true" << common << commonTexts;
+    QTest::newRow("a file that is gone") << "@/gone.txt" << common << commonTexts;
+}
+
+void TestDirectUse::buttonMenuOffersWhatTheDefinitionHas()
+{
+    QFETCH(QString, command);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, texts);
+    WriteTestFile(dir.filePath("browser.desktop"), BrowserEntry());
+    MakeFile("notes.txt");
+    command.replace(u'@', dir.path());
+    fx->fakes.icons.icons.insert("window-new", {FakeIconService::SolidIcon(qRgb(0, 0, 255))});
+    fx->fakes.profile.document.WriteString("Buttons.StrHolder4_Strings", "Count", "3");
+    fx->fakes.profile.document.WriteString("Buttons.StrHolder4_Strings", "Item0", "Bar 1");
+    fx->fakes.profile.document.WriteString("Buttons.StrHolder4_Strings", "Item1", "R&D");
+    fx->fakes.profile.document.WriteString("Buttons.StrHolder4_Strings", "Item2", "Bar 3");
+    TfrmToolbar& b = fx->StartWith({Definition("A", "/bin/A"), Definition("Mine", command)});
+    b.pnlMainMouseMove();
+
+    MenuSeen seen;
+    AnswerMenu(*this, "pmnuButton", {}, seen, b);
+    RightClickButton(b, 1);
+    QTRY_VERIFY(seen.opened);
+    QCOMPARE(seen.names, names);
+    QCOMPARE(seen.texts, texts);
+    // Only the bar shown cannot be moved to; an action shows its icon.
+    for (qsizetype i = 0; i < seen.names.size(); ++i) {
+        QCOMPARE(seen.enabled.at(i), seen.names.at(i) != "miMoveToBar1");
+        QCOMPARE(seen.withIcon.at(i), seen.names.at(i) == "miAction_new-window");
+    }
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(fx->fakes.shell.requests.size(), 0);  // the right button starts nothing
+    QCOMPARE(Titles(b.Data().StrHolder1), (QStringList{"A", "Mine"}));
+}
+
+void TestDirectUse::buttonMenuChoicesDoTheirWork_data()
+{
+    QTest::addColumn<QStringList>("path");
+    QTest::addColumn<bool>("yes");          // the answer to a question
+    QTest::addColumn<QString>("edited");    // what the definition editor hands back
+    QTest::addColumn<QStringList>("bar1");  // titles of bar 1 afterwards
+    QTest::addColumn<QStringList>("bar3");  // titles of bar 3 afterwards
+    QTest::addColumn<QString>("opened");    // what the shell was asked to open ("@": the test's folder)
+    QTest::addColumn<QString>("action");    // with this action
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<bool>("folds");
+
+    const QStringList all{"A", "Browser", "C"};
+    QTest::newRow("an action") << QStringList{"miAction_new-window"} << false << QString() << all << QStringList{"Z"}
+                               << "@/browser.desktop"
+                               << "new-window" << QStringList() << 0 << true;
+    QTest::newRow("open the containing folder") << QStringList{"miOpenFolder"} << false << QString() << all
+                                                << QStringList{"Z"} << "@" << QString() << QStringList() << 0 << true;
+    QTest::newRow("edit, OK") << QStringList{"miEdit"} << false << Definition("Edited", "/bin/E")
+                              << QStringList{"A", "Edited", "C"} << QStringList{"Z"} << QString() << QString()
+                              << QStringList{"edit"} << 0 << true;
+    QTest::newRow("edit, Cancel") << QStringList{"miEdit"} << false << QString() << all << QStringList{"Z"} << QString()
+                                  << QString() << QStringList{"edit"} << 0 << false;
+    QTest::newRow("remove, Yes") << QStringList{"miRemove"} << true << QString() << QStringList{"A", "C"}
+                                 << QStringList{"Z"} << QString() << QString() << QStringList() << 1 << false;
+    QTest::newRow("remove, No") << QStringList{"miRemove"} << false << QString() << all << QStringList{"Z"} << QString()
+                                << QString() << QStringList() << 1 << false;
+    QTest::newRow("move to bar 3") << QStringList{"miMoveTo", "miMoveToBar3"} << false << QString()
+                                   << QStringList{"A", "C"} << QStringList{"Z", "Browser"} << QString() << QString()
+                                   << QStringList() << 0 << false;
+    QTest::newRow("closed without a choice") << QStringList() << false << QString() << all << QStringList{"Z"}
+                                             << QString() << QString() << QStringList() << 0 << false;
+}
+
+void TestDirectUse::buttonMenuChoicesDoTheirWork()
+{
+    QFETCH(QStringList, path);
+    QFETCH(bool, yes);
+    QFETCH(QString, edited);
+    QFETCH(QStringList, bar1);
+    QFETCH(QStringList, bar3);
+    QFETCH(QString, opened);
+    QFETCH(QString, action);
+    QFETCH(QStringList, calls);
+    QFETCH(int, questions);
+    QFETCH(bool, folds);
+    WriteTestFile(dir.filePath("browser.desktop"), BrowserEntry());
+    opened.replace(u'@', dir.path());
+    const QString browser = "Browser|" + dir.filePath("browser.desktop") + "|page.html|/tmp||0|";
+    fx->fakes.dialogs.answers.push_back(yes ? MessageAnswer::Yes : MessageAnswer::No);
+    fx->commands.editedDefinition = edited;
+    TfrmToolbar& b = fx->StartWith({Definition("A", "/bin/A"), browser, Definition("C", "/bin/C")});
+    b.Data().StrHolder3 = QStringList{Definition("Z", "/bin/Z")};
+    b.pnlMainMouseMove();
+
+    MenuSeen seen;
+    AnswerMenu(*this, "pmnuButton", path, seen, b);
+    RightClickButton(b, 1);
+    QTRY_VERIFY(seen.opened);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QTest::qWait(20);  // the choice runs once the menu has closed
+
+    QCOMPARE(Titles(b.Data().StrHolder1), bar1);
+    QCOMPARE(Titles(b.Data().StrHolder3), bar3);
+    QCOMPARE(fx->commands.calls, calls);
+    if (!calls.isEmpty())  // the editor began with the definition's own fields
+        QCOMPARE(fx->commands.editorFields.value(0), SplitDefinition(browser));
+    if (opened.isEmpty()) {
+        QCOMPARE(fx->fakes.shell.requests.size(), 0);
+    } else {
+        QCOMPARE(fx->fakes.shell.requests.size(), 1);
+        const ShellRequest request = fx->fakes.shell.requests.at(0);
+        QCOMPARE(request.file, opened);
+        QCOMPARE(request.action, action);
+        // An action gets the definition's parameters and folder as its main command would.
+        QCOMPARE(request.parameters, action.isEmpty() ? QString() : QStringLiteral("page.html"));
+        QCOMPARE(request.directory, action.isEmpty() ? QString() : QStringLiteral("/tmp"));
+    }
+    QCOMPARE(fx->fakes.dialogs.messages.size(), questions);
+    if (questions) {
+        const MessageRequest& asked = fx->fakes.dialogs.messages.at(0).request;
+        QCOMPARE(asked.caption, QStringLiteral("Confirm"));
+        QCOMPARE(asked.text, QStringLiteral("Delete the program definition for Browser?"));
+        QCOMPARE(asked.icon, MessageIcon::Question);
+        QCOMPARE(asked.buttons, MessageButtons::YesNo);
+    }
+    QCOMPARE(b.ProgramButtons().size(), bar1.size());
+    QCOMPARE(b.height() == 1, folds);
+    // Every change is in the settings file at once.
+    QTRY_COMPARE(SavedTitles(), bar1);
+}
+
+// The question leaves the event loop running: the list may change under it
+// (the tray menu opens Customize meanwhile). Yes removes the definition the
+// menu was opened on, wherever it is now.
+void TestDirectUse::removeTakesTheDefinitionWhereItIsNow()
+{
+    TfrmToolbar& b = fx->StartWith({Definition("A", "/bin/A"), Definition("B", "/bin/B")});
+    b.pnlMainMouseMove();
+    fx->fakes.dialogs.onMessage = [&b] { b.Data().StrHolder1.prepend(Definition("New", "/bin/New")); };
+    MenuSeen seen;
+    AnswerMenu(*this, "pmnuButton", {"miRemove"}, seen, b);
+    RightClickButton(b, 1);
+    QTRY_COMPARE(Titles(b.Data().StrHolder1), (QStringList{"New", "A"}));
+    QTRY_COMPARE(SavedTitles(), (QStringList{"New", "A"}));
+}
+
+void TestDirectUse::menuKeyOpensTheMarkedButtonsMenu()
+{
+    TfrmToolbar& b = fx->StartWith({Definition("A", "/bin/A"), Definition("B", "/bin/B")});
+    b.DoOpenWithKeyboard();
+    QTest::keyClick(&b, Qt::Key_Right);
+    MenuSeen seen;
+    AnswerMenu(*this, "pmnuButton", {"miMoveTo", "miMoveToBar2"}, seen, b);
+    QTest::keyClick(&b, Qt::Key_Menu);
+    QVERIFY(seen.opened);
+    QTRY_COMPARE(Titles(b.Data().StrHolder2), QStringList{"B"});
+    QCOMPARE(Titles(b.Data().StrHolder1), QStringList{"A"});
+}
+
+// The bar folds one to two seconds after the pointer last moved over it, but
+// not under a button's menu: it folds by its timer once the menu has closed.
+void TestDirectUse::buttonMenuHoldsTheBarOpen()
+{
+    TfrmToolbar& b = fx->StartWith({Definition("A", "/bin/A")});
+    b.pnlMainMouseMove();
+    MenuSeen seen;
+    AnswerMenu(*this, "pmnuButton", {}, seen, b, 2600);
+    RightClickButton(b, 0);
+    QTRY_VERIFY(seen.opened);
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activePopupWidget(), 5000);
+    QVERIFY(seen.barOpen);
+    QVERIFY(b.height() > 1);
+    QTRY_VERIFY_WITH_TIMEOUT(b.height() == 1, 5000);
+}
+
+void TestDirectUse::rightClickOpensTheCommandMenu_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("the clock") << "clock" << true;
+    QTest::newRow("the bar's empty part") << "empty" << true;
+    QTest::newRow("a bar selector") << "selector" << false;
+}
+
+void TestDirectUse::rightClickOpensTheCommandMenu()
+{
+    QFETCH(QString, where);
+    QFETCH(bool, opens);
+    TfrmToolbar& b = fx->StartWith({Definition("A", "/bin/A")});
+    b.pnlMainMouseMove();
+    QWidget* target = fx->pnlMain();
+    QPoint at(44, 12);  // between the menu button and the first program button
+    if (where == "clock") {
+        target = fx->RxClock1();
+        at = QPoint(10, 10);
+    } else if (where == "selector") {
+        target = fx->sbBar(2);
+        at = QPoint(5, 4);
+    }
+    QCOMPARE(fx->pnlMain()->childAt(QPoint(44, 12)), nullptr);
+    MenuSeen seen;
+    AnswerMenu(*this, "pmnuCustomize", {}, seen, b);
+    QTest::mousePress(target, Qt::RightButton, Qt::NoModifier, at);
+    QTest::mouseRelease(target, Qt::RightButton, Qt::NoModifier, at);
+    QTest::qWait(100);
+    QCOMPARE(seen.opened, opens);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+}
+
+// The picked application's entry is added at the end as a drop of it there
+// adds it; cancelled, nothing is.
+void TestDirectUse::addApplicationAddsAsADropAtTheEnd()
+{
+    const QString entry = dir.filePath("browser.desktop");
+    WriteTestFile(entry, BrowserEntry());
+    TfrmToolbar& b = fx->StartWith({Definition("A", "/bin/A")});
+    fx->Item("miAddApplication")->trigger();
+    QCOMPARE(fx->commands.calls, QStringList{"pickApplication"});
+    QCOMPARE(b.Data().StrHolder1.size(), 1);
+
+    fx->commands.pickedApplication = entry;
+    fx->Item("miAddApplication")->trigger();
+    const QStringList dropped =
+        DefinitionsForDrop({QUrl::fromLocalFile(entry)}, fx->fakes.icons, fx->fakes.shell).definitions;
+    QCOMPARE(dropped.size(), 1);
+    QCOMPARE(b.Data().StrHolder1, (QStringList{Definition("A", "/bin/A"), dropped.at(0)}));
+    QCOMPARE(Titles(b.Data().StrHolder1), (QStringList{"A", "Browser"}));
+    QCOMPARE(b.ProgramButtons().size(), 2);
+    QTRY_COMPARE(SavedTitles(), (QStringList{"A", "Browser"}));
+    // The bar shows the new button, then folds by its timer.
+    QVERIFY(b.height() > 1);
+    QTRY_VERIFY_WITH_TIMEOUT(b.height() == 1, 5000);
+}
+
 #include "tst_direct_use.moc"

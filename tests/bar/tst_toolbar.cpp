@@ -486,6 +486,8 @@ void TestToolbar::menuItemsCallTheirCommands_data()
     QTest::addColumn<QString>("command");
     QTest::newRow("Customize") << "miCustomize"
                                << "customize";
+    QTest::newRow("Add Application") << "miAddApplication"
+                                     << "pickApplication";
     QTest::newRow("Set Bar Names") << "miSetBarNames"
                                    << "barNames";
     QTest::newRow("Run") << "miRun"
@@ -890,8 +892,8 @@ void TestToolbar::commandMenuItems()
     QStringList captions;
     for (const QAction* action : fx->pmnuCustomize()->actions())
         captions.append(action->isSeparator() ? QStringLiteral("-") : action->text());
-    QCOMPARE(captions, (QStringList{"&Customize...", "&Set Bar Names...", "&Run...", "Start at &Login", "-",
-                                    "&About...", "-", "E&xit"}));
+    QCOMPARE(captions, (QStringList{"&Customize...", "Add A&pplication...", "&Set Bar Names...", "&Run...",
+                                    "Start at &Login", "-", "&About...", "-", "E&xit"}));
     QVERIFY(fx->Item("miStartAtLogin")->isCheckable());
     for (QAction* other : {fx->Item("miCustomize"), fx->Item("miSetBarNames"), fx->Item("miRun"), fx->Item("miAbout"),
                            fx->Item("miExit")})

@@ -28,6 +28,19 @@ BarCommands FakeCommands::Commands()
                     name3 = editedNames->at(2);
                 }
             },
+        .editDefinition =
+            [this](const DefinitionFields& fields) {
+                calls.append(QStringLiteral("edit"));
+                editorFields.append(fields);
+                during();
+                return editedDefinition;
+            },
+        .pickApplication =
+            [this] {
+                calls.append(QStringLiteral("pickApplication"));
+                during();
+                return pickedApplication;
+            },
         .showRunner =
             [this] {
                 calls.append(QStringLiteral("run"));

@@ -29,8 +29,11 @@ struct FakeCommands {
     std::function<void()> during = [] {};
     std::optional<QStringList> editedList;
     std::optional<QStringList> editedNames;
-    bool startsAtLogin = false;   // the autostart files as they are
-    QString startAtLoginProblem;  // when set, changing them fails with it
+    QString editedDefinition;                  // what the definition editor hands back ("" cancels)
+    QList<DefinitionFields> editorFields;      // the fields each editing began with
+    std::optional<QString> pickedApplication;  // the desktop entry picked (unset cancels)
+    bool startsAtLogin = false;                // the autostart files as they are
+    QString startAtLoginProblem;               // when set, changing them fails with it
 
     BarCommands Commands();
 };

@@ -4,6 +4,7 @@
 // dialogs and menu: every text shown whole, every accelerator unique.
 
 #include "app/Translations.h"
+#include "bar/ButtonMenu.h"
 #include "dialogs/BarNames.h"
 #include "dialogs/Customize.h"
 #include "dialogs/ProgramSpecs.h"
@@ -17,6 +18,8 @@
 #include <QLibraryInfo>
 #include <QMenu>
 #include <QTranslator>
+
+#include <memory>
 
 namespace {
 
@@ -195,8 +198,19 @@ void TestTranslations::germanMenuHasUniqueAccelerators()
         if (!action->isSeparator())
             captions.append(action->text());
     }
-    QCOMPARE(captions.size(), 6);
+    QCOMPARE(captions.size(), 7);
     QCOMPARE(captions.first(), QStringLiteral("&Anpassen..."));
+    VerifyUniqueAccelerators(captions);
+
+    // A program button's menu, with a file to open the folder of.
+    const std::unique_ptr<QMenu> menu(MakeButtonMenu(nullptr, {{}, true, {"1", "2", "3"}, 1}, fixture.fakes.icons));
+    captions.clear();
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator())
+            captions.append(action->text());
+    }
+    QCOMPARE(captions.size(), 4);
+    QCOMPARE(captions.first(), QStringLiteral("Enthaltenden &Ordner öffnen"));
     VerifyUniqueAccelerators(captions);
 }
 
