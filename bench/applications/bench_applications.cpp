@@ -65,6 +65,8 @@ int main(int argc, char* argv[])
     if (!Write(theme + QStringLiteral("/index.theme"),
                "[Icon Theme]\nName=Hicolor\nDirectories=32x32/apps\n\n[32x32/apps]\nSize=32\nType=Fixed\n"))
         return 1;
+    if (!QDir().mkpath(theme + QStringLiteral("/32x32/apps")))
+        return 1;
     QImage picture(32, 32, QImage::Format_ARGB32);
     for (int i = 0; i < 50; ++i) {
         picture.fill(qRgb(i * 5, 100, 200));
