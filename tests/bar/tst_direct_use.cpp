@@ -91,18 +91,19 @@ void Collect(const QMenu& menu, MenuSeen& seen)
 // Answers the next menu named `name` that opens: notes what it shows, then
 // after `waitMs` chooses the entry at `path` (a submenu's name, then its
 // entry) with the keyboard as a person would, or closes it when `path` is
-// empty. The bar `bar` is looked at just before.
-void AnswerMenu(QObject& owner, const QString& name, const QStringList& path, MenuSeen& seen, QWidget& bar,
-                int waitMs = 0)
+// empty. The bar `bar` is looked at just before. It waits for as long as
+// the object it returns lives.
+[[nodiscard]] std::unique_ptr<QTimer> AnswerMenu(const QString& name, const QStringList& path, MenuSeen& seen,
+                                                 QWidget& bar, int waitMs = 0)
 {
-    auto* timer = new QTimer(&owner);
+    auto watcher = std::make_unique<QTimer>();
+    QTimer* timer = watcher.get();
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, name, path, &seen, &bar, waitMs] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu || menu->objectName() != name || !menu->isVisible())
             return;
         timer->stop();
-        timer->deleteLater();
         seen.opened = true;
         Collect(*menu, seen);
         QTimer::singleShot(waitMs, menu, [menu, path, &seen, &bar] {
@@ -133,6 +134,7 @@ void AnswerMenu(QObject& owner, const QString& name, const QStringList& path, Me
         });
     });
     timer->start();
+    return watcher;
 }
 
 // Right-clicks the program button `index`: its menu opens once the release
@@ -610,7 +612,7 @@ void TestDirectUse::buttonMenuOffersWhatTheDefinitionHas()
     b.pnlMainMouseMove();
 
     MenuSeen seen;
-    AnswerMenu(*this, "pmnuButton", {}, seen, b);
+    const auto answer = AnswerMenu("pmnuButton", {}, seen, b);
     RightClickButton(b, 1);
     QTRY_VERIFY(seen.opened);
     QCOMPARE(seen.names, names);
@@ -682,7 +684,7 @@ void TestDirectUse::buttonMenuChoicesDoTheirWork()
     b.pnlMainMouseMove();
 
     MenuSeen seen;
-    AnswerMenu(*this, "pmnuButton", path, seen, b);
+    const auto answer = AnswerMenu("pmnuButton", path, seen, b);
     RightClickButton(b, 1);
     QTRY_VERIFY(seen.opened);
     QTRY_VERIFY(!QApplication::activePopupWidget());
@@ -727,7 +729,7 @@ void TestDirectUse::removeTakesTheDefinitionWhereItIsNow()
     b.pnlMainMouseMove();
     fx->fakes.dialogs.onMessage = [&b] { b.Data().StrHolder1.prepend(Definition("New", "/bin/New")); };
     MenuSeen seen;
-    AnswerMenu(*this, "pmnuButton", {"miRemove"}, seen, b);
+    const auto answer = AnswerMenu("pmnuButton", {"miRemove"}, seen, b);
     RightClickButton(b, 1);
     QTRY_COMPARE(Titles(b.Data().StrHolder1), (QStringList{"New", "A"}));
     QTRY_COMPARE(SavedTitles(), (QStringList{"New", "A"}));
@@ -739,7 +741,7 @@ void TestDirectUse::menuKeyOpensTheMarkedButtonsMenu()
     b.DoOpenWithKeyboard();
     QTest::keyClick(&b, Qt::Key_Right);
     MenuSeen seen;
-    AnswerMenu(*this, "pmnuButton", {"miMoveTo", "miMoveToBar2"}, seen, b);
+    const auto answer = AnswerMenu("pmnuButton", {"miMoveTo", "miMoveToBar2"}, seen, b);
     QTest::keyClick(&b, Qt::Key_Menu);
     QVERIFY(seen.opened);
     QTRY_COMPARE(Titles(b.Data().StrHolder2), QStringList{"B"});
@@ -753,7 +755,7 @@ void TestDirectUse::buttonMenuHoldsTheBarOpen()
     TfrmToolbar& b = fx->StartWith({Definition("A", "/bin/A")});
     b.pnlMainMouseMove();
     MenuSeen seen;
-    AnswerMenu(*this, "pmnuButton", {}, seen, b, 2600);
+    const auto answer = AnswerMenu("pmnuButton", {}, seen, b, 2600);
     RightClickButton(b, 0);
     QTRY_VERIFY(seen.opened);
     QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activePopupWidget(), 5000);
@@ -788,7 +790,7 @@ void TestDirectUse::rightClickOpensTheCommandMenu()
     }
     QCOMPARE(fx->pnlMain()->childAt(QPoint(44, 12)), nullptr);
     MenuSeen seen;
-    AnswerMenu(*this, "pmnuCustomize", {}, seen, b);
+    const auto answer = AnswerMenu("pmnuCustomize", {}, seen, b);
     QTest::mousePress(target, Qt::RightButton, Qt::NoModifier, at);
     QTest::mouseRelease(target, Qt::RightButton, Qt::NoModifier, at);
     QTest::qWait(100);
