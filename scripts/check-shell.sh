@@ -12,5 +12,7 @@ while IFS= read -r -d '' file; do
     *) head -n1 "$file" | grep -qE '^#!.*(/|env )(ba)?sh\b' && scripts+=("$file") ;;
   esac
 done < <(git ls-files -z)
-shellcheck "${scripts[@]}"
+# A few scripts to each shellcheck, one per core: one shellcheck for all of
+# them takes half a minute.
+printf '%s\0' "${scripts[@]}" | xargs -0 -n 4 -P "$(nproc)" shellcheck
 echo "Shell scripts: ${#scripts[@]} files pass shellcheck"
