@@ -8,13 +8,20 @@
 # "asan", "fuzz" and "test" of CMakePresets.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-bash scripts/check-format.sh
-bash scripts/check-shell.sh
-bash scripts/check-translations.sh
-bash scripts/test-sanitizers.sh
+# Each step says how long it took, so that the suite's time can be kept down
+# where it goes.
+step() {
+  local started=$SECONDS
+  "$@"
+  echo "== $* took $((SECONDS - started)) s (at $SECONDS s)"
+}
+step bash scripts/install-deps.sh
+step bash scripts/check-format.sh
+step bash scripts/check-shell.sh
+step bash scripts/check-translations.sh
+step bash scripts/test-sanitizers.sh
 # Long enough to catch a fault that the first few thousand inputs show.
-bash scripts/fuzz.sh "${FUZZ_SECONDS:-15}"
-cmake --preset test
-cmake --build --preset test -j"$(nproc)"
-ctest --preset e2e -j"$(nproc)"
+step bash scripts/fuzz.sh "${FUZZ_SECONDS:-15}"
+step cmake --preset test
+step cmake --build --preset test -j"$(nproc)"
+step ctest --preset e2e -j"$(nproc)"
