@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The least Qt program with what the folded bar shows: a frameless,
-// stay-on-top 1 x 1 tool window at the screen's corner and a tray icon.
-// The benchmark measures dovrane against it.
+// The floor: the least Qt 6 Widgets program that maps a frameless,
+// stay-on-top 1 x 1 window at the screen's corner and shows a tray icon, and
+// does nothing else. The benchmark measures dovrane against it; whatever
+// dovrane spends beyond it is its own.
 
 #include <QApplication>
 #include <QIcon>
@@ -13,16 +14,14 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
 
-    QWidget bar(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    bar.setWindowTitle(QStringLiteral("Dovrane"));
+    QWidget bar(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     bar.setGeometry(0, 0, 1, 1);
+    bar.show();
 
     QPixmap picture(16, 16);
     picture.fill(Qt::darkCyan);
     QSystemTrayIcon tray{QIcon(picture)};
-    tray.setToolTip(QStringLiteral("Dovrane"));
     tray.show();
 
-    bar.show();
     return application.exec();
 }

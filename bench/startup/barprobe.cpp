@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // barprobe: starts a bar program and measures, on the running X server,
-//   - the time from fork to its "Dovrane" window being viewable, and the CPU
+//   - the time from its exec to the first map of one of its top-level windows,
+//     as the root window reports it (MapNotify), and the CPU time (user +
+//     system) the program used until then,
+//   - the time from fork to its bar window being viewable, and the CPU
 //     time the program used until then,
 //   - its peak and steady resident memory,
 //   - its context switches ("wakeups") and CPU time while it sits folded and idle,
@@ -12,7 +15,10 @@
 // then ends it with SIGTERM and prints one line of key=value figures.
 //
 // usage: barprobe [--idle SECONDS] [--reveals N] [--switches N] [--settle SECONDS]
-//                 [--open-height PIXELS] [--log FILE] [--label NAME] -- COMMAND [ARG...]
+//                 [--open-height PIXELS] [--log FILE] [--label NAME] [--name TITLE]
+//                 -- COMMAND [ARG...]
+// The bar window is the program's window titled TITLE ("Dovrane"); with an
+// empty TITLE, the window of the first top-level map.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -31,11 +37,13 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <poll.h>
 #include <sstream>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -66,7 +74,7 @@ void sleepFor(double ms)
 {
     std::fprintf(stderr,
                  "barprobe: %s\nusage: barprobe [--idle SECONDS] [--reveals N] [--switches N] [--settle SECONDS] "
-                 "[--open-height PIXELS] [--log FILE] [--label NAME] -- COMMAND [ARG...]\n",
+                 "[--open-height PIXELS] [--log FILE] [--label NAME] [--name TITLE] -- COMMAND [ARG...]\n",
                  message);
     std::exit(2);
 }
@@ -79,6 +87,7 @@ struct Options {
     int openHeight = 38;
     std::string log = "/dev/null";
     std::string label;
+    std::string name = "Dovrane";
     std::vector<char*> command;
 };
 
@@ -119,6 +128,8 @@ Options parseOptions(int argc, char* argv[])
             options.log = value("--log");
         else if (arg == "--label")
             options.label = value("--label");
+        else if (arg == "--name")
+            options.name = value("--name");
         else
             usage(("unknown option " + arg).c_str());
     }
@@ -262,10 +273,15 @@ std::vector<Window> children(const X& x, Window window)
 // Windows of other processes, once their pid is known, are never looked at again.
 class WindowFinder {
 public:
-    WindowFinder(const X& x, pid_t pid) : x_(x), pid_(pid) {}
+    // The bar is the window of the process titled `name`; with an empty name,
+    // the window `known`.
+    WindowFinder(const X& x, pid_t pid, std::string name, Window known)
+        : x_(x), pid_(pid), name_(std::move(name)), known_(known)
+    {
+    }
 
-    // A viewable window of the process named "Dovrane", at the top level or
-    // one level below (inside the window manager's frame).
+    // The viewable bar window, at the top level or one level below (inside
+    // the window manager's frame).
     Window findViewable()
     {
         for (Window top : children(x_, x_.root)) {
@@ -292,7 +308,7 @@ private:
             others_.insert({window, true});
             return false;
         }
-        if (windowName(x_, window) != "Dovrane")
+        if (name_.empty() ? window != known_ : windowName(x_, window) != name_)
             return false;
         XWindowAttributes attributes;
         return XGetWindowAttributes(x_.display, window, &attributes) && attributes.map_state == IsViewable;
@@ -300,8 +316,24 @@ private:
 
     const X& x_;
     pid_t pid_;
+    std::string name_;
+    Window known_;
     std::map<Window, bool> others_;
 };
+
+// The window of process `pid` that is `window` or lies at most `depth`
+// levels below it (a window manager's frame holds the program's window), or 0.
+Window ownWindowWithin(const X& x, Window window, pid_t pid, int depth = 2)
+{
+    if (const auto owner = windowPid(x, window))
+        return *owner == static_cast<unsigned long>(pid) ? window : 0;
+    if (depth == 0)
+        return 0;
+    for (Window child : children(x, window))
+        if (Window own = ownWindowWithin(x, child, pid, depth - 1))
+            return own;
+    return 0;
+}
 
 int ignoreXErrors(Display*, XErrorEvent*)
 {
@@ -416,6 +448,78 @@ std::string endChild(pid_t pid)
     return "killed";
 }
 
+// CPU time the process has used so far: the run time of its live threads
+// (schedstat, ns; -1 when unavailable) and utime + stime (clock ticks).
+struct CpuSoFar {
+    double runMs = -1;
+    double ticksMs = -1;
+    double best() const { return runMs >= 0 ? runMs : ticksMs; }
+};
+
+CpuSoFar cpuSoFar(pid_t pid)
+{
+    CpuSoFar cpu;
+    cpu.ticksMs = processCpuMs(pid);
+    long long runNs = 0;
+    for (const auto& [tid, counts] : readThreads(pid))
+        runNs = (runNs < 0 || counts.runNs < 0) ? -1 : runNs + counts.runNs;
+    cpu.runMs = runNs >= 0 ? runNs / 1e6 : -1;
+    return cpu;
+}
+
+// The CPU time of a process held still while it is read, so that what it
+// does after the moment of interest is not counted.
+CpuSoFar cpuOfStoppedProcess(pid_t pid)
+{
+    int status = 0;
+    if (kill(pid, SIGSTOP) != 0 || waitpid(pid, &status, WUNTRACED) != pid || !WIFSTOPPED(status))
+        return cpuSoFar(pid);
+    const CpuSoFar cpu = cpuSoFar(pid);
+    kill(pid, SIGCONT);
+    return cpu;
+}
+
+struct FirstMap {
+    Window window = 0;  // the program's window (inside the frame, when managed)
+    Clock::time_point time;
+    std::string error;  // empty when a window was mapped
+};
+
+// Waits, without polling the X server, for the root window to report the map
+// of a top-level window of process `pid` (the program's own window, or the
+// window manager's frame around it). The root window's SubstructureNotify
+// events must be selected before the process starts.
+FirstMap waitForFirstMap(const X& x, pid_t pid, Clock::time_point since, double timeoutMs)
+{
+    FirstMap map;
+    pollfd connection{ConnectionNumber(x.display), POLLIN, 0};
+    for (;;) {
+        while (XPending(x.display)) {
+            XEvent event;
+            XNextEvent(x.display, &event);
+            if (event.type != MapNotify || event.xmap.event != x.root)
+                continue;
+            const auto seen = Clock::now();
+            if (Window own = ownWindowWithin(x, event.xmap.window, pid)) {
+                map.window = own;
+                map.time = seen;
+                return map;
+            }
+        }
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            childPid = 0;
+            map.error = "exited-before-window exit=" + exitDescription(status);
+            return map;
+        }
+        if (msBetween(since, Clock::now()) > timeoutMs) {
+            map.error = "no-window";
+            return map;
+        }
+        poll(&connection, 1, 5);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -437,7 +541,16 @@ int main(int argc, char* argv[])
 
     // The pointer stays away from the corner until the reveal.
     warp(x, awayX, awayY);
+    // The root window tells of every top-level window mapped.
+    XSelectInput(x.display, x.root, SubstructureNotifyMask);
     XSync(x.display, False);
+
+    // The child writes the time of its exec into this pipe, which exec closes.
+    int execPipe[2];
+    if (pipe2(execPipe, O_CLOEXEC) != 0) {
+        std::perror("barprobe: pipe");
+        return 1;
+    }
 
     std::signal(SIGTERM, onTerminate);
     std::signal(SIGINT, onTerminate);
@@ -460,11 +573,25 @@ int main(int argc, char* argv[])
             dup2(out, STDERR_FILENO);
         }
         close(ConnectionNumber(x.display));
+        close(execPipe[0]);
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const long long execNs = now.tv_sec * 1000000000LL + now.tv_nsec;
+        if (write(execPipe[1], &execNs, sizeof execNs) != sizeof execNs)
+            _exit(127);
         execvp(options.command[0], options.command.data());
         std::fprintf(stderr, "barprobe: cannot start %s: %s\n", options.command[0], std::strerror(errno));
         _exit(127);
     }
     childPid = pid;
+    close(execPipe[1]);
+    long long execNs = 0;
+    const bool execTimeKnown = read(execPipe[0], &execNs, sizeof execNs) == sizeof execNs;
+    close(execPipe[0]);
+    // steady_clock is CLOCK_MONOTONIC, the clock the child read.
+    const Clock::time_point execTime =
+        execTimeKnown ? Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(execNs)))
+                      : forkTime;
 
     std::ostringstream line;
     line << "program=" << options.label;
@@ -474,8 +601,26 @@ int main(int argc, char* argv[])
         return 1;
     };
 
-    // 1. Start-up: fork to the window being viewable (mapped by the window manager).
-    WindowFinder finder(x, pid);
+    // 1. Start-up, seen from the root window: exec to the first map of a
+    // top-level window of the program, and the CPU time (user + system) it
+    // used until then, read while it is held still.
+    const FirstMap firstMap = waitForFirstMap(x, pid, forkTime, 20000);
+    if (!firstMap.error.empty()) {
+        if (childPid == 0) {
+            line << " error=" << firstMap.error;
+            std::printf("%s\n", line.str().c_str());
+            return 1;
+        }
+        return fail(firstMap.error);
+    }
+    const CpuSoFar mapCpu = cpuOfStoppedProcess(pid);
+    XSelectInput(x.display, x.root, NoEventMask);
+    line << " map_ms=" << fixed(msBetween(execTime, firstMap.time), 2) << " map_cpu_ms=" << fixed(mapCpu.best(), 2)
+         << " map_ticks_ms=" << fixed(mapCpu.ticksMs, 0) << " map_window=0x" << std::hex << firstMap.window << std::dec;
+
+    // Start-up: fork to the bar window being viewable (mapped by the window
+    // manager), found by walking the window tree.
+    WindowFinder finder(x, pid, options.name, firstMap.window);
     Window bar = 0;
     Clock::time_point mappedTime;
     for (;;) {
@@ -496,14 +641,10 @@ int main(int argc, char* argv[])
     }
     // CPU time spent to get there, which depends less on how busy the machine
     // is: the run time of the live threads (ns), and utime + stime (ticks).
-    const double startupTicksMs = processCpuMs(pid);
-    long long startupRunNs = 0;
-    for (const auto& [tid, counts] : readThreads(pid))
-        startupRunNs = (startupRunNs < 0 || counts.runNs < 0) ? -1 : startupRunNs + counts.runNs;
-    const double startupCpuMs = startupRunNs >= 0 ? startupRunNs / 1e6 : startupTicksMs;
+    const CpuSoFar startupCpu = cpuSoFar(pid);
     const Geometry folded = geometryOf(x, bar);
-    line << " startup_ms=" << fixed(msBetween(forkTime, mappedTime)) << " startup_cpu_ms=" << fixed(startupCpuMs)
-         << " startup_ticks_ms=" << fixed(startupTicksMs, 0) << " window=0x" << std::hex << bar << std::dec
+    line << " startup_ms=" << fixed(msBetween(forkTime, mappedTime)) << " startup_cpu_ms=" << fixed(startupCpu.best())
+         << " startup_ticks_ms=" << fixed(startupCpu.ticksMs, 0) << " window=0x" << std::hex << bar << std::dec
          << " folded=" << folded.width << "x" << folded.height;
 
     // 2. Memory once the program has settled.
@@ -594,7 +735,7 @@ int main(int argc, char* argv[])
                 const Geometry open = geometryOf(x, bar);
                 if (!open.ok || static_cast<int>(open.height) != options.openHeight)
                     return fail("folded-before-switch");
-                const unsigned long long before = stripHash(x, bar, open.width);
+                const unsigned long long shownBefore = stripHash(x, bar, open.width);
                 click(x);
                 const auto start = Clock::now();
                 std::vector<std::pair<double, unsigned long long>> frames;
@@ -603,7 +744,7 @@ int main(int argc, char* argv[])
                     sleepFor(0.2);
                 }
                 const unsigned long long final = frames.back().second;
-                if (final == before || final == 0)
+                if (final == shownBefore || final == 0)
                     return fail("switch-showed-no-change");
                 double at = frames.back().first;
                 for (auto it = frames.rbegin(); it != frames.rend() && it->second == final; ++it)

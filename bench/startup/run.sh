@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up, memory, idle, reveal and bar-switch benchmark: dovrane (Release
-# build) against bar_reference, the least Qt program that shows the same
-# folded window and tray icon, on a private Xvfb with openbox, a tray host and
-# a private session bus, as a user's desktop has them.
+# build) against the floor, bar_reference: the least Qt 6 Widgets program that
+# maps a frameless, stay-on-top 1 x 1 window at the corner and shows a tray
+# icon. It runs on a private Xvfb with openbox, a tray host and a private
+# session bus, as a user's desktop has them.
+#
+# Start-up is timed twice: from exec to the first map of a top-level window of
+# the program, as the root window reports it to barprobe, which started the
+# program (with the CPU time, user + system, the program used until then), and
+# from fork to the bar window being viewable, found by walking the window tree.
 #
 # Dovrane runs twice in each round: with a settings file of 3 bars x 30
 # definitions (made by benchdesktop: icon libraries of several groups, PNG and
@@ -71,12 +77,13 @@ RESULTS=$WORK/results
 : >"$RESULTS"
 FAILED=0
 
-# probe LABEL SETTINGS IDLE SETTLE REVEALS SWITCHES COMMAND OUTPUT: one
+# probe LABEL SETTINGS IDLE SETTLE REVEALS SWITCHES COMMAND OUTPUT [OPTION...]: one
 # measured run with the settings file SETTINGS (empty: none); its line of
 # figures is shown and appended to OUTPUT. The home folder is made anew for
 # each run; the cache folder is kept unless COLD_CACHE=1.
 probe() {
   local label=$1 settings=$2 idle=$3 settle=$4 reveals=$5 switches=$6 program=$7 output=$8
+  shift 8  # the rest: further options of barprobe
   rm -rf "${WORK:?}/home"
   [ "$COLD_CACHE" = 1 ] && rm -rf "${WORK:?}/cache"
   mkdir -p "$WORK/home/config" "$DESKTOP/data" "$WORK/cache" "$WORK/home/runtime"
@@ -86,7 +93,7 @@ probe() {
   HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/config XDG_DATA_HOME=$DESKTOP/data \
     XDG_CACHE_HOME=$WORK/cache XDG_RUNTIME_DIR=$WORK/home/runtime \
     "$PROBE" --label "$label" --idle "$idle" --settle "$settle" --reveals "$reveals" --switches "$switches" \
-    --log "$WORK/$label.log" -- "$program" >"$out" &
+    --log "$WORK/$label.log" "$@" -- "$program" >"$out" &
   local probe_pid=$!
   PIDS+=("$probe_pid")
   wait "$probe_pid" || rc=$?
@@ -101,7 +108,7 @@ run_one() {
   case $which in
     dovrane) probe dovrane "$DESKTOP/Dovrane.ini" "$idle" "$settle" "$reveals" "$switches" "$DOVRANE" "$output" ;;
     empty) probe empty "" "$idle" "$settle" "$reveals" 0 "$DOVRANE" "$output" ;;
-    reference) probe reference "" "$idle" "$settle" 0 0 "$REFERENCE" "$output" ;;
+    reference) probe reference "" "$idle" "$settle" 0 0 "$REFERENCE" "$output" --name "" ;;
     before) probe before "$DESKTOP/Dovrane.ini" "$idle" "$settle" "$reveals" "$switches" "$BEFORE" "$output" ;;
     beforeempty) probe beforeempty "" "$idle" "$settle" "$reveals" 0 "$BEFORE" "$output" ;;
   esac
@@ -157,20 +164,22 @@ row() {
   r=$(cell "$rm" "${rlo:-}" "${rhi:-}")
   ratio=$(awk -v a="$dm" -v b="$rm" 'BEGIN { if (a == "n/a" || b == "n/a") print "n/a"; else if (b + 0 == 0) print (a + 0 == 0 ? "1.00" : "inf"); else printf "%.2f", a / b }')
   case $target in
-    ratio) target="<= 1.10 x ref"; verdict=$(awk -v x="$ratio" 'BEGIN { print (x != "n/a" && x != "inf" && x + 0 <= 1.10) ? "met" : "missed" }') ;;
+    ratio) target="<= 1.00 x floor"; verdict=$(awk -v x="$ratio" 'BEGIN { print (x != "n/a" && x != "inf" && x + 0 <= 1.00) ? "met" : "missed" }') ;;
     zero) target="0"; verdict=$(awk -v x="$dm" 'BEGIN { print (x != "n/a" && x + 0 == 0) ? "met" : "missed" }') ;;
     frame) target="<= 16 ms"; verdict=$(awk -v x="$dm" 'BEGIN { print (x != "n/a" && x + 0 <= 16) ? "met" : "missed" }') ;;
     *) target="-"; verdict="" ;;
   esac
-  printf '%-28s %-28s %-28s %-7s %-14s %s\n' "$title" "$d" "$r" "$ratio" "$target" "$verdict"
+  printf '%-28s %-28s %-28s %-7s %-16s %s\n' "$title" "$d" "$r" "$ratio" "$target" "$verdict"
 }
 
 table() {
   local program=$1
-  printf '%-28s %-28s %-28s %-7s %-14s %s\n' "figure" "$program" "reference" "ratio" "target" ""
-  row "start-up to mapped (ms)" "$program" startup_ms ratio
-  row "start-up CPU (ms)" "$program" startup_cpu_ms -
-  row "peak RSS (kB)" "$program" peak_rss_kb -
+  printf '%-28s %-28s %-28s %-7s %-16s %s\n' "figure" "$program" "floor" "ratio" "target" ""
+  row "exec to first map (ms)" "$program" map_ms ratio
+  row "CPU to first map (ms)" "$program" map_cpu_ms ratio
+  row "fork to viewable (ms)" "$program" startup_ms -
+  row "CPU to viewable (ms)" "$program" startup_cpu_ms -
+  row "peak RSS, VmHWM (kB)" "$program" peak_rss_kb -
   row "RSS after ${SETTLE_SECONDS} s (kB)" "$program" rss_kb ratio
   row "wakeups over idle" "$program" wakeups zero
   row "CPU over idle (ms, ticks)" "$program" cpu_ms zero
@@ -186,10 +195,10 @@ table() {
 }
 
 echo
-echo "Dovrane against bar_reference: $RUNS rounds, idle ${IDLE_SECONDS} s from ${SETTLE_SECONDS} s after mapping," \
+echo "Dovrane against the floor (bar_reference): $RUNS rounds, idle ${IDLE_SECONDS} s from ${SETTLE_SECONDS} s after mapping," \
   "$REVEALS reveals and $SWITCHES bar switches per run, tray host: $([ "$TRAY" = 1 ] && echo yes || echo no)," \
   "session bus: $([ "$BUS" = 1 ] && echo yes || echo no), cache: $([ "$COLD_CACHE" = 1 ] && echo cold || echo kept)"
-echo "median (min-max) over the runs; ratio = median dovrane / median reference; load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "median (min-max) over the runs; ratio = median dovrane / median floor; load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 echo "settings file of 3 bars x 30 definitions:"
 table dovrane
