@@ -3,19 +3,19 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QRegularExpression>
 #include <QTranslator>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
-// "de_DE.UTF-8@euro" -> "de_DE".
+// "de_DE.UTF-8@euro" -> "de_DE". Plain scanning: a regular expression would
+// load and compile the pattern engine at every start for this one line.
 QString WithoutCodesetAndModifier(QString locale)
 {
-    const qsizetype end = locale.indexOf(QRegularExpression(QStringLiteral("[.@]")));
-    if (end >= 0)
-        locale.truncate(end);
+    const auto end = std::find_if(locale.cbegin(), locale.cend(), [](QChar c) { return c == u'.' || c == u'@'; });
+    locale.truncate(end - locale.cbegin());
     return locale;
 }
 
