@@ -8,6 +8,7 @@
 #include "bar/Main.h"
 #include "widgets/BuiltInPictures.h"
 #include "widgets/ErrorDisplay.h"
+#include "widgets/FirstExposure.h"
 #include "widgets/FormLook.h"
 #include "dialogs/AddApplication.h"
 #include "dialogs/BarNames.h"
@@ -109,7 +110,6 @@ int RunBar(int argc, char* argv[], ISingleInstance& instance, StartCommand comma
     LoadTranslations(application, UserLanguages(QProcessEnvironment::systemEnvironment()),
                      TranslationFolders(QCoreApplication::applicationDirPath()),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath));
-    QApplication::setWindowIcon(ProgramIcon());  // every window's, dialogs and boxes included
     QApplication::setQuitOnLastWindowClosed(false);
     UseProgramHintTiming(application);
 
@@ -154,6 +154,10 @@ int RunBar(int argc, char* argv[], ISingleInstance& instance, StartCommand comma
     });
 
     frmToolbar.show();
+    // The program's icon, every window's (dialogs and boxes included), is
+    // drawn at several sizes for each window that has it: once the bar is on
+    // the screen, not before.
+    RunWhenFirstExposed(*frmToolbar.windowHandle(), [] { QApplication::setWindowIcon(ProgramIcon()); });
     // At a first start the tray icon is all there is to see.
     if (firstStart)
         frmToolbar.ShowFirstStartNote();

@@ -40,7 +40,6 @@ BarMenu::BarMenu(QWidget& owner, IDialogs& dialogs, Handlers handlers)
     RxTrayIcon1_->setObjectName(QStringLiteral("RxTrayIcon1"));
     RxTrayIcon1_->setToolTip(QStringLiteral("Dovrane"));
     RxTrayIcon1_->SetPopupMenu(pmnuCustomize_);
-    RxTrayIcon1_->ShowInTray();
 }
 
 BarMenu::~BarMenu()
@@ -56,6 +55,12 @@ bool BarMenu::StartAtLoginMarked() const
 void BarMenu::MarkStartAtLogin(bool marked)
 {
     miStartAtLogin_->setChecked(marked);
+}
+
+void BarMenu::ShowInTray()
+{
+    if (RxTrayIcon1_)
+        RxTrayIcon1_->ShowInTray();
 }
 
 void BarMenu::RemoveTrayIcon()

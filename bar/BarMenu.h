@@ -29,8 +29,8 @@ public:
         std::function<bool()> startsAtLogin;
     };
 
-    // The menu belongs to `owner`; the tray icon is added to the notification
-    // area at once.
+    // The menu belongs to `owner`, as does the tray icon, which waits for
+    // ShowInTray.
     BarMenu(QWidget& owner, IDialogs& dialogs, Handlers handlers);
     BarMenu(const BarMenu&) = delete;
     BarMenu& operator=(const BarMenu&) = delete;
@@ -40,9 +40,11 @@ public:
     // The check mark of "Start at &Login"; a click toggles it before its handler runs.
     bool StartAtLoginMarked() const;
     void MarkStartAtLogin(bool marked);
+    // Adds the tray icon to the notification area.
+    void ShowInTray();
     // Takes the tray icon out of the notification area.
     void RemoveTrayIcon();
-    // The balloon of a first start, from the tray icon.
+    // The balloon of a first start, from the tray icon once it is shown.
     void ShowFirstStartNote();
 
 private:

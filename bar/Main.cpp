@@ -7,6 +7,7 @@
 #include "widgets/I2BConvert.h"
 #include "widgets/BuiltInPictures.h"
 #include "widgets/ErrorDisplay.h"
+#include "widgets/FirstExposure.h"
 #include "widgets/FormLook.h"
 #include "core/IconExtraction.h"
 #include "widgets/SpeedButton.h"
@@ -267,6 +268,9 @@ void TfrmToolbar::showEvent(QShowEvent* event)
     RunHandler(services_.dialogs, [this] { FormShow(); });
     strip_.DeferGlyphs(false);
     strip_.MakeGlyphsOnceExposed(*windowHandle());
+    // The tray icon waits until the bar is on the screen: adding it takes
+    // longer than the bar itself needs to show.
+    RunWhenFirstExposed(*windowHandle(), [this] { menu_.ShowInTray(); });
 }
 
 void TfrmToolbar::FormShow()

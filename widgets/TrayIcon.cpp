@@ -32,16 +32,23 @@ void TRxTrayIcon::ShowInTray()
     // has taken it.
     const QWidgetList before = QApplication::topLevelWidgets();
     show();
+    inTray_ = true;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (!before.contains(widget)) {
             WatchIconWidget(widget);
             break;
         }
     }
+    if (std::exchange(noteWaiting_, false))
+        ShowNoteWhenPlaced(kPlacementChecks);
 }
 
 void TRxTrayIcon::ShowFirstStartNote()
 {
+    if (!inTray_) {
+        noteWaiting_ = true;
+        return;
+    }
     ShowNoteWhenPlaced(kPlacementChecks);
 }
 

@@ -29,7 +29,8 @@ public:
     void ShowInTray();
     // Tells a new user, in a balloon from the icon, where the bar waits and
     // how to fill it. In an XEmbed tray the balloon points at the icon, so it
-    // waits (a few seconds at most) for the tray to place the icon.
+    // waits (a few seconds at most) for the tray to place the icon; before
+    // ShowInTray it waits for that.
     void ShowFirstStartNote();
     // Takes over the right button of the widget that shows the icon.
     void WatchIconWidget(QWidget* widget);
@@ -43,5 +44,7 @@ private:
 
     QPointer<QMenu> menu_;
     QPointer<QWidget> iconWidget_;
+    bool inTray_ = false;
+    bool noteWaiting_ = false;
     bool rightDown_ = false;
 };

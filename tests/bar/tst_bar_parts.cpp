@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The bar's parts on their own: the fold timing's ticks, the meaning of each
-// key, the keyboard's mark, the bars' lists and the data of a button drag.
+// key, the keyboard's mark, the bars' lists, the data of a button drag and the
+// start-up work that waits until the bar is on the screen.
 
 #include "bar/BarDrops.h"
 #include "bar/BarKeys.h"
 #include "bar/Bars.h"
 #include "bar/FoldState.h"
+#include "widgets/FirstExposure.h"
 
 #include <QCoreApplication>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 
@@ -22,6 +25,9 @@ private Q_SLOTS:
     void markStaysOnAButton();
     void currentListFollowsTheBarShown();
     void buttonDragDataNamesProcessBarAndIndex();
+    void workWaitsUntilTheWindowIsShown();
+    void workRunsAtTheLatestWhenTheWindowStaysUnseen();
+    void workOfAWindowGoneNeverRuns();
 };
 
 // Events as letters: m = movement, h = a drag comes over the bar, e = the
@@ -129,6 +135,51 @@ void TestBarParts::buttonDragDataNamesProcessBarAndIndex()
     QCOMPARE(BarDrops::ButtonDragIndex(*data, 2, 5).value_or(-1), 4);
     QVERIFY(!BarDrops::ButtonDragIndex(*data, 2, 4));  // the list is shorter now
     QVERIFY(!BarDrops::ButtonDragIndex(*data, 1, 5));  // another bar is shown
+}
+
+void TestBarParts::workWaitsUntilTheWindowIsShown()
+{
+    QWindow window;
+    window.resize(20, 20);
+    int runs = 0;
+    RunWhenFirstExposed(
+        window, [&runs] { ++runs; }, 60000);
+    QTest::qWait(50);
+    QCOMPARE(runs, 0);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(runs, 1);
+    // Once only, however often the window shows again.
+    window.hide();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(50);
+    QCOMPARE(runs, 1);
+}
+
+void TestBarParts::workRunsAtTheLatestWhenTheWindowStaysUnseen()
+{
+    QWindow window;
+    int runs = 0;
+    RunWhenFirstExposed(
+        window, [&runs] { ++runs; }, 100);
+    QTRY_COMPARE(runs, 1);
+    QTest::qWait(150);
+    QCOMPARE(runs, 1);
+}
+
+void TestBarParts::workOfAWindowGoneNeverRuns()
+{
+    int runs = 0;
+    {
+        QWindow window;
+        window.resize(20, 20);
+        RunWhenFirstExposed(
+            window, [&runs] { ++runs; }, 50);
+        window.show();
+    }
+    QTest::qWait(200);
+    QCOMPARE(runs, 0);
 }
 
 QTEST_MAIN(TestBarParts)

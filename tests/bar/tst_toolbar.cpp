@@ -103,6 +103,7 @@ private Q_SLOTS:
     void foldingHidesTheTooltip();
     void closingTheBarEndsTheProgramAsExitDoes();
     void commandMenuItems();
+    void trayIconJoinsOnceTheBarIsOnTheScreen();
     void startAtLoginMarkShowsTheFilesWhenTheMenuOpens();
     void startAtLoginTogglesTheFiles();
     void startAtLoginFailureIsShownAndTheMarkStaysAsTheFilesAre();
@@ -901,6 +902,13 @@ void TestToolbar::commandMenuItems()
     QCOMPARE(fx->sbMenu()->toolTip(), QStringLiteral("Customize"));
     QCOMPARE(fx->RxTrayIcon1()->toolTip(), QStringLiteral("Dovrane"));
     QCOMPARE(fx->RxTrayIcon1()->contextMenu(), fx->pmnuCustomize());
+}
+
+void TestToolbar::trayIconJoinsOnceTheBarIsOnTheScreen()
+{
+    fx->Start();
+    QVERIFY(!fx->RxTrayIcon1()->isVisible());  // the bar is shown first
+    QTRY_VERIFY(fx->RxTrayIcon1()->isVisible());
 }
 
 void TestToolbar::startAtLoginMarkShowsTheFilesWhenTheMenuOpens()
