@@ -467,28 +467,40 @@ CpuSoFar cpuSoFar(pid_t pid)
     return cpu;
 }
 
-// The CPU time of a process held still while it is read, so that what it
-// does after the moment of interest is not counted.
-CpuSoFar cpuOfStoppedProcess(pid_t pid)
-{
-    int status = 0;
-    if (kill(pid, SIGSTOP) != 0 || waitpid(pid, &status, WUNTRACED) != pid || !WIFSTOPPED(status))
-        return cpuSoFar(pid);
-    const CpuSoFar cpu = cpuSoFar(pid);
-    kill(pid, SIGCONT);
-    return cpu;
-}
-
 struct FirstMap {
     Window window = 0;  // the program's window (inside the frame, when managed)
     Clock::time_point time;
+    CpuSoFar cpu;       // the CPU time the program had used then
     std::string error;  // empty when a window was mapped
+};
+
+// Holds process `pid` still (SIGSTOP) until the object ends.
+class Held {
+public:
+    explicit Held(pid_t pid) : pid_(pid)
+    {
+        int status = 0;
+        held_ = kill(pid, SIGSTOP) == 0 && waitpid(pid, &status, WUNTRACED) == pid && WIFSTOPPED(status);
+    }
+    ~Held()
+    {
+        if (held_)
+            kill(pid_, SIGCONT);
+    }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+
+private:
+    pid_t pid_;
+    bool held_ = false;
 };
 
 // Waits, without polling the X server, for the root window to report the map
 // of a top-level window of process `pid` (the program's own window, or the
 // window manager's frame around it). The root window's SubstructureNotify
-// events must be selected before the process starts.
+// events must be selected before the process starts. At every map the
+// process is held still at once, so that what it does after the map (it
+// hears of its window being shown too) is not counted in its CPU time.
 FirstMap waitForFirstMap(const X& x, pid_t pid, Clock::time_point since, double timeoutMs)
 {
     FirstMap map;
@@ -500,9 +512,12 @@ FirstMap waitForFirstMap(const X& x, pid_t pid, Clock::time_point since, double 
             if (event.type != MapNotify || event.xmap.event != x.root)
                 continue;
             const auto seen = Clock::now();
+            const Held held(pid);
+            const CpuSoFar cpu = cpuSoFar(pid);
             if (Window own = ownWindowWithin(x, event.xmap.window, pid)) {
                 map.window = own;
                 map.time = seen;
+                map.cpu = cpu;
                 return map;
             }
         }
@@ -613,7 +628,7 @@ int main(int argc, char* argv[])
         }
         return fail(firstMap.error);
     }
-    const CpuSoFar mapCpu = cpuOfStoppedProcess(pid);
+    const CpuSoFar& mapCpu = firstMap.cpu;
     XSelectInput(x.display, x.root, NoEventMask);
     line << " map_ms=" << fixed(msBetween(execTime, firstMap.time), 2) << " map_cpu_ms=" << fixed(mapCpu.best(), 2)
          << " map_ticks_ms=" << fixed(mapCpu.ticksMs, 0) << " map_window=0x" << std::hex << firstMap.window << std::dec;
