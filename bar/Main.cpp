@@ -14,7 +14,6 @@
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"
 #include "platform/Services.h"
-#include "platform/Shell.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -37,8 +36,6 @@
 namespace {
 
 constexpr int kTooltipMs = 2500;
-// How long a program started from the bar has to take the keyboard.
-constexpr int kStartTakesKeyboardMs = 5000;
 
 // A screen reader sees the bar as a window holding a tool bar, which is named
 // by the bar it shows.
@@ -360,23 +357,8 @@ void TfrmToolbar::DoShrink()
     DoGiveBackKeyboard();
 }
 
-void TfrmToolbar::DoShrinkForStartedProgram()
-{
-    // The program just started takes the keyboard as its window comes, by the
-    // time of the click that started it: handing it back at once would
-    // activate the window before with a later time, and a window manager
-    // that prevents focus stealing would keep the program behind. Given back
-    // only when nothing took it in the meantime.
-    keepKeyboardForStart_ = true;
-    DoShrink();
-    keepKeyboardForStart_ = false;
-    QTimer::singleShot(kStartTakesKeyboardMs, this, [this] { DoGiveBackKeyboard(); });
-}
-
 void TfrmToolbar::DoGiveBackKeyboard()
 {
-    if (keepKeyboardForStart_)
-        return;
     // The folded bar takes no keys: what the user types goes to the window
     // that had the keyboard before the bar opened. Not while the command menu
     // or a dialog of the program is open: they keep it until they close.
@@ -496,7 +478,7 @@ void TfrmToolbar::RunButtonApp(TSpeedButton* sender)
     Launcher1.Parameters = fields[Parameters];
     Launcher1.StartDir = fields[StartIn];
     Launcher1.Launch();
-    DoShrinkForStartedProgram();  // only reached when the launch succeeded
+    DoShrink();  // only reached when the launch succeeded
 }
 
 void TfrmToolbar::DoSaveChanges()
@@ -600,10 +582,6 @@ void TfrmToolbar::dragEnterEvent(QDragEnterEvent* event)
     else
         drops_.Enter(BarDrops::Kind::None);
     DoDragOver(*event);
-    // Entered onto a button that refuses the items: the bar still takes the
-    // drag, so that it hears where it moves (an edge or a gap takes them).
-    if (drops_.Brings() != BarDrops::Kind::None)
-        event->accept();
 }
 
 void TfrmToolbar::dragMoveEvent(QDragMoveEvent* event)
@@ -615,27 +593,12 @@ void TfrmToolbar::DoDragOver(QDragMoveEvent& event)
 {
     // Any drag over the bar opens it, as the pointer does.
     Guarded([this] { pnlMainMouseMove(); });
-    const int x = event.position().toPoint().x();
-    const std::optional<int> opener =
-        drops_.Brings() == BarDrops::Kind::Items ? BarDrops::OpenIndex(x, ButtonCount()) : std::nullopt;
-    if (opener)
-        drops_.OverOpener(event, *ProgramButtons().at(*opener), GetFilesRefusal(*opener));
-    else
-        drops_.Over(event, GetDropIndex(x));
+    drops_.Over(event, GetDropIndex(event.position().toPoint().x()));
     // One the bar takes holds it open even while it rests. A drag the bar
     // refuses is never told to leave: it holds the bar open only as the
     // pointer's movements do, else the bar stayed open for good.
     if (event.isAccepted())
         fold_.HoldOpen();
-}
-
-QString TfrmToolbar::GetFilesRefusal(int index)
-{
-    return drops_.RefusalOf(index, [this, index] {
-        DefinitionFields fields;
-        DoParseString(index, fields);
-        return FilesRefusalMessage(services_.shell.RefusesFiles(fields[CommandLine]), fields[Title]);
-    });
 }
 
 void TfrmToolbar::DoEndDragOver()
@@ -671,10 +634,6 @@ void TfrmToolbar::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
-    if (const std::optional<int> opener = BarDrops::OpenIndex(event->position().toPoint().x(), ButtonCount())) {
-        DoDropOnButton(*event, *opener, items);
-        return;
-    }
     event->setDropAction(event->proposedAction());
     event->accept();
     Guarded([this, index, &items] { DoAddDropped(index, items); });
@@ -702,38 +661,6 @@ void TfrmToolbar::DoAddDropped(int index, const QList<QUrl>& items)
             ShowApplicationError(services_.dialogs, message);
         });
     }
-}
-
-void TfrmToolbar::DoDropOnButton(QDropEvent& event, int index, const QList<QUrl>& items)
-{
-    const QString refusal = GetFilesRefusal(index);
-    if (!refusal.isEmpty()) {
-        event.ignore();
-        QTimer::singleShot(0, this, [this, refusal] { ShowApplicationError(services_.dialogs, refusal); });
-        return;
-    }
-    event.setDropAction(event.possibleActions() & Qt::CopyAction ? Qt::CopyAction : event.proposedAction());
-    event.accept();
-    DefinitionFields fields;
-    DoParseString(index, fields);
-    QStringList files;
-    for (const QUrl& item : items)
-        files.append(item.isLocalFile() ? item.toLocalFile() : QString::fromUtf8(item.toEncoded()));
-    // Started from the event loop: the drag's source hears of the drop first,
-    // and a failure's error box does not hold the drag.
-    QTimer::singleShot(0, this,
-                       [this, fields, files] { Guarded([this, &fields, &files] { DoOpenWith(fields, files); }); });
-}
-
-void TfrmToolbar::DoOpenWith(const DefinitionFields& fields, const QStringList& files)
-{
-    TRzLauncher opener(services_.shell);
-    opener.ProgramName = fields[CommandLine];
-    opener.Parameters = fields[Parameters];
-    opener.StartDir = fields[StartIn];
-    opener.Files = files;
-    opener.Launch();
-    DoShrinkForStartedProgram();  // only reached when the launch succeeded
 }
 
 void TfrmToolbar::DoMoveButton(int from, int to)

@@ -69,8 +69,6 @@ public:
     void DoRefreshButtons();
     void sbBar1Click(TSpeedButton* sender);
     void DoShrink();
-    // Folds the bar after a program started from it, which takes the keyboard.
-    void DoShrinkForStartedProgram();
     void DoExpand();
     void pnlMainMouseMove();
     // Opens the bar as the pointer's touch of the corner does and gives it the
@@ -152,13 +150,6 @@ private:
     void DoDragButton(TSpeedButton* button);
     void DoGiveBackKeyboard();
     void DoDragOver(QDragMoveEvent& event);
-    // Items dropped on the middle of button `index` start its program with
-    // them, unless it takes no files: then the drop is refused and the
-    // reason told once the drag has ended.
-    void DoDropOnButton(QDropEvent& event, int index, const QList<QUrl>& items);
-    void DoOpenWith(const DefinitionFields& fields, const QStringList& files);
-    // Why button `index`'s program cannot open files; empty when it can.
-    QString GetFilesRefusal(int index);
     void DoEndDragOver();
     bool DoKey(const QKeyEvent& event);
     // A right-button release over `widget`: a program button's menu, or the
@@ -177,7 +168,6 @@ private:
     const Services& services_;
     const BarCommands commands_;
     bool shown_ = false;
-    bool keepKeyboardForStart_ = false;  // while folding for a started program
 
     Bars bars_;
     TPanel* pnlMain;
