@@ -56,9 +56,13 @@ grep -q "Hidden" "$SETTINGS" && fail "an entry hidden from menus was added"
 # Its button's menu, by the right button, and the entry's action.
 wait_geometry "0 0 1 1" 3
 xdotool mousemove 300 300
+sleep 0.05
 xdotool mousemove 0 0
 wait_geometry "0 0 152 38" 2
-xdotool mousemove 62 19 click 3
+# As a person does: onto the button, then the click.
+xdotool mousemove 62 19
+sleep 0.2
+xdotool click 3
 wait_popup_menu "the right button opened no menu on the program button"
 sleep 0.3
 screenshot button-menu
