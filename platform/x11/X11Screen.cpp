@@ -197,10 +197,7 @@ void X11Screen::BringToFront(QWidget& bar)
     if (CompositorKeepsKeyboard())
         return;
     NoteActiveWindow();
-    const bool wasActive = bar.isActiveWindow();
     QtScreen::BringToFront(bar);
-    if (!wasActive)
-        FocusUnmanagedBar(bar);
 }
 
 void X11Screen::GiveKeyboard(QWidget& bar)
@@ -209,19 +206,6 @@ void X11Screen::GiveKeyboard(QWidget& bar)
         return;
     NoteActiveWindow();
     QtScreen::GiveKeyboard(bar);
-    FocusUnmanagedBar(bar);
-}
-
-void X11Screen::FocusUnmanagedBar(QWidget& bar)
-{
-    // Qt stamps its focus request with the time of the last event it read,
-    // which may be older than the hand-back at the last fold (stamped with
-    // the server's time): the server would ignore it, and the bar would open
-    // without the keyboard and never hear of a switch to another window.
-    if (!bypassed_ || QApplication::activeModalWidget() || !bar.testAttribute(Qt::WA_Mapped))
-        return;
-    xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(bar.winId()), XCB_CURRENT_TIME);
-    xcb_flush(connection_);
 }
 
 void X11Screen::CheckPlacementKept()
@@ -326,8 +310,13 @@ void X11Screen::GiveBackKeyboard(QWidget& bar)
         Owned(xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, window), nullptr));
     if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
         return;
+    // A bar out of management gives nothing back: a window manager that
+    // leaves it alone (i3) still counts the window before as focused, and a
+    // focus given past it would leave the manager's later requests ignored.
+    if (bypassed_)
+        return;
     const xcb_window_t client = ClientOf(connection_, window);
-    if (!bypassed_ && client != XCB_WINDOW_NONE && Supported(connection_, root_, "_NET_ACTIVE_WINDOW")) {
+    if (client != XCB_WINDOW_NONE && Supported(connection_, root_, "_NET_ACTIVE_WINDOW")) {
         // A managed bar asks the window manager, which then also knows the
         // window as the active one again.
         xcb_client_message_event_t request{};
@@ -341,8 +330,7 @@ void X11Screen::GiveBackKeyboard(QWidget& bar)
         xcb_send_event(connection_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                        reinterpret_cast<const char*>(&request));
     } else {
-        // The bar took the keyboard past the window manager: it gives it
-        // back the same way.
+        // A window manager that takes no such requests: given directly.
         xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
     }
     xcb_flush(connection_);

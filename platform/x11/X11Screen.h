@@ -42,7 +42,6 @@ private:
     void TellOnceHowToFreeTheCorner();
     void TellOutlineChanged();
     void NoteActiveWindow();
-    void FocusUnmanagedBar(QWidget& bar);
 
     _XDisplay* display_;
     xcb_connection_t* connection_;
