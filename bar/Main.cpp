@@ -17,13 +17,18 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDrag>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 
 #include <algorithm>
@@ -177,6 +182,10 @@ void TfrmToolbar::CreateControls()
     sbMenu->setToolTipDuration(kTooltipMs);
     sbMenu->setGlyphDrawing(ToolsGlyph);
     sbMenu->setDropDownMenu(menu_.Menu());
+    // A menu that outlived the open bar hands the keyboard back as it closes,
+    // once the command chosen (if any) has run.
+    connect(menu_.Menu(), &QMenu::aboutToHide, this,
+            [this] { QTimer::singleShot(0, this, [this] { DoGiveBackKeyboard(); }); });
     ConnectGuarded(sbMenu, &TSpeedButton::mouseMoved, this, services_.dialogs, [this] { pnlMainMouseMove(); });
 
     CreateSelectors();
@@ -339,8 +348,22 @@ void TfrmToolbar::DoShrink()
     mark_.Clear();
     strip_.ShowFocusMark(mark_.Index());
     fold_.Stop();
+    const bool wasOpen = height() != 1;
     services_.screen.PlaceBar(*this, QSize(1, 1));
     RxClock1->setRunning(false);
+    // A button's tooltip must not float on where the bar was.
+    if (wasOpen)
+        QToolTip::hideText();
+    DoGiveBackKeyboard();
+}
+
+void TfrmToolbar::DoGiveBackKeyboard()
+{
+    // The folded bar takes no keys: what the user types goes to the window
+    // that had the keyboard before the bar opened. Not while the command menu
+    // or a dialog of the program is open: they keep it until they close.
+    if (height() == 1 && isActiveWindow() && !QApplication::activePopupWidget() && !QApplication::activeModalWidget())
+        services_.screen.GiveBackKeyboard(*this);
 }
 
 void TfrmToolbar::DoExpand()
@@ -375,6 +398,16 @@ void TfrmToolbar::DoOpenWithKeyboard()
     services_.screen.GiveKeyboard(*this);
 }
 
+void TfrmToolbar::closeEvent(QCloseEvent* event)
+{
+    // Closed through the window manager (Alt+F4): the program ends as Exit
+    // ends it, after the close query has saved. A hidden bar would leave the
+    // program running with nothing at the corner.
+    event->ignore();
+    CloseQuery();
+    QCoreApplication::exit(0);
+}
+
 void TfrmToolbar::keyPressEvent(QKeyEvent* event)
 {
     bool handled = false;
@@ -385,6 +418,10 @@ void TfrmToolbar::keyPressEvent(QKeyEvent* event)
 
 bool TfrmToolbar::DoKey(const QKeyEvent& event)
 {
+    // Keys that reach the folded bar before the keyboard went back are not
+    // meant for it.
+    if (height() == 1)
+        return false;
     const BarKey key = BarKeyFor(event.key(), event.modifiers());
     const int marked = mark_.Index();
     switch (key) {
@@ -554,10 +591,14 @@ void TfrmToolbar::dragMoveEvent(QDragMoveEvent* event)
 
 void TfrmToolbar::DoDragOver(QDragMoveEvent& event)
 {
-    // Any drag over the bar opens it and holds it open, as the pointer does.
-    fold_.HoldOpen();
+    // Any drag over the bar opens it, as the pointer does.
     Guarded([this] { pnlMainMouseMove(); });
     drops_.Over(event, GetDropIndex(event.position().toPoint().x()));
+    // One the bar takes holds it open even while it rests. A drag the bar
+    // refuses is never told to leave: it holds the bar open only as the
+    // pointer's movements do, else the bar stayed open for good.
+    if (event.isAccepted())
+        fold_.HoldOpen();
 }
 
 void TfrmToolbar::DoEndDragOver()

@@ -116,6 +116,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -147,6 +148,7 @@ private:
     int GetDropIndex(int x) const;
     std::optional<int> GetButtonDragIndex(const QMimeData& mime) const;
     void DoDragButton(TSpeedButton* button);
+    void DoGiveBackKeyboard();
     void DoDragOver(QDragMoveEvent& event);
     void DoEndDragOver();
     bool DoKey(const QKeyEvent& event);

@@ -34,6 +34,13 @@ packages=(
   dbus-daemon libxtst-dev xrestop
   # tests: the accessibility bus and a screen reader's view of it (AT-SPI)
   at-spi2-core python3-pyatspi
+  # tests: GTK 3 and GTK 4 windows of the tests' own and Thunar to drag
+  # from, also under xfwm4
+  python3-gi gir1.2-gtk-3.0 gir1.2-gtk-4.0 thunar xfwm4 xfce4-settings
+  # tests: a session manager on the session management library
+  libsm-dev
+  # the bar tells drag sources of its outline (the shape extension)
+  libxext-dev
   # the installed layout's validators, and the Debian package's
   desktop-file-utils appstream man-db lintian
   # the format and shell-script checks

@@ -158,6 +158,7 @@ private Q_SLOTS:
     void dropAddsWhereItLands();
     void insertionMarkFollowsTheDrag();
     void refusedContentIsNeitherAcceptedNorAdded();
+    void refusedDragHoldsTheBarOpenOnlyWhileItMoves();
     void refusedItemsAreToldAndTheRestAdded();
     void manyDroppedPicturesAreMadeWhileTheBarAnswers();
     void dragAtTheCornerOpensAndHoldsTheBar();
@@ -283,6 +284,19 @@ void TestDirectUse::refusedContentIsNeitherAcceptedNorAdded()
     QCOMPARE(Titles(b.Data().StrHolder1), QStringList{"A"});
     QTest::qWait(20);
     QCOMPARE(fx->fakes.dialogs.messages.size(), 0);
+}
+
+void TestDirectUse::refusedDragHoldsTheBarOpenOnlyWhileItMoves()
+{
+    TfrmToolbar& b = fx->StartWith({Definition("A")});
+    QMimeData data;
+    data.setText(QStringLiteral("just some words"));
+    QDragEnterEvent enter(QPoint(ButtonX(0), 12), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&b, &enter);
+    QCOMPARE(b.height(), 38);
+    // Qt tells no leave of a drag the bar did not accept: the timer folds the
+    // bar once the drag stops moving over it.
+    QTRY_COMPARE_WITH_TIMEOUT(b.geometry(), QRect(0, 0, 1, 1), 4000);
 }
 
 void TestDirectUse::refusedItemsAreToldAndTheRestAdded()

@@ -124,6 +124,8 @@ public:
     void GiveKeyboard(QWidget& bar) override { GiveBarTheKeyboard(bar); }
     void CentreOnBarMonitor(QWidget& window) override { CentreOnPrimaryMonitor(window); }
     void KeepOnBarMonitor(QWidget& window) override { KeepOnPrimaryMonitor(window); }
+    int keyboardsGivenBack = 0;
+    void GiveBackKeyboard(QWidget&) override { ++keyboardsGivenBack; }
 
     // What the bar asked to hear of the covered corner and of the desktop's own corner action.
     std::function<void()> cornerTouched;
