@@ -164,9 +164,13 @@ for i in 1 2 3; do
   for _ in $(seq 20); do [ -z "$(popup_menu)" ] && break 2; sleep 0.05; done
 done
 about=$(wait_window "About Dovrane")
+# The pointer goes onto the box, as a person's hand does: under a window
+# manager whose focus follows the pointer (i3), the window that the folded
+# bar uncovers under it would take the keyboard from the box.
+read -r ax ay aw ah <<<"$(geometry "$about")"
+move_pointer $((ax + aw / 2)) $((ay + ah / 2))
 wait_active "$about"
 screenshot about
-read -r ax ay aw ah <<<"$(geometry "$about")"
 [ "$ax" -ge 0 ] && [ "$ay" -ge 0 ] && [ $((ax + aw)) -le 1024 ] && [ $((ay + ah)) -le 768 ] || fail "the About box is off screen: $ax $ay $aw $ah"
 xdotool key Return
 for _ in $(seq 60); do xdotool search --onlyvisible --name '^About Dovrane$' >/dev/null 2>&1 || break; sleep 0.05; done

@@ -31,6 +31,7 @@ DOVRANE_PID=
 log() { printf '[%s] %s\n' "$E2E_NAME" "$*" >&2; }
 fail() {
   log "FAIL: $*"
+  log "the keyboard is with $(xdotool getwindowfocus 2>/dev/null || echo none), the active window is $(xdotool getactivewindow 2>/dev/null || echo none)"
   screenshot "failure" || true
   cp "$WORK/wm.log" "$ARTIFACTS/$E2E_NAME-wm.log" 2>/dev/null || true
   exit 1
