@@ -6,13 +6,19 @@
 # source file or script does not name its licence.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-drifting=()
-while IFS= read -r -d '' file; do
-  clang-format --dry-run --Werror "$file" >/dev/null 2>&1 || drifting+=("$file")
-done < <(git ls-files -z -- '*.cpp' '*.h')
-if [ ${#drifting[@]} -gt 0 ]; then
+# A few files per clang-format call, on every core; each drifting file is
+# named in clang-format's own messages.
+status=0
+report=$(git ls-files -z -- '*.cpp' '*.h' | xargs -0 -n 16 -P "$(nproc)" clang-format --dry-run --Werror 2>&1) || status=$?
+drifting=$(sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' <<<"$report" | sort -u)
+if [ -n "$drifting" ]; then
   echo "These files are not formatted by .clang-format (run clang-format -i on them):" >&2
-  printf '  %s\n' "${drifting[@]}" >&2
+  sed 's/^/  /' <<<"$drifting" >&2
+  exit 1
+fi
+if [ "$status" != 0 ]; then
+  echo "clang-format failed:" >&2
+  echo "$report" >&2
   exit 1
 fi
 echo "Formatting: $(git ls-files -- '*.cpp' '*.h' | wc -l) C++ files match .clang-format"

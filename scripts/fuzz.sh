@@ -17,12 +17,24 @@ shift || true
 fuzzers=("$@")
 [ ${#fuzzers[@]} -gt 0 ] || fuzzers=(icons settings)
 
+for fuzzer in "${fuzzers[@]}"; do
+  case $fuzzer in
+    icons | settings) ;;
+    *)
+      echo "no fuzzer named $fuzzer (icons, settings)" >&2
+      exit 2
+      ;;
+  esac
+done
+
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 build=$PWD/build/fuzz
 
-for fuzzer in "${fuzzers[@]}"; do
-  corpus=$build/corpus/$fuzzer
+# Runs one fuzzer for $seconds; an input that shows a fault is kept in its
+# findings folder.
+fuzz() {
+  local fuzzer=$1 corpus=$build/corpus/$1 limits
   mkdir -p "$corpus"
   case $fuzzer in
     icons)
@@ -37,14 +49,28 @@ for fuzzer in "${fuzzers[@]}"; do
       # kilobytes of text reach every rule and keep the runs quick.
       limits=(-max_len=8192 -malloc_limit_mb=256)
       ;;
-    *)
-      echo "no fuzzer named $fuzzer (icons, settings)" >&2
-      exit 2
-      ;;
   esac
-  echo "fuzzing $fuzzer for $seconds s"
   "$build/tests/$fuzzer/fuzz/fuzz_$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 "${limits[@]}" \
-    -print_final_stats=1 -artifact_prefix="$PWD/tests/$fuzzer/fuzz/findings/" "$corpus" 2>"$build/$fuzzer.log" \
-    || { tail -n 60 "$build/$fuzzer.log" >&2; echo "the $fuzzer fuzzer found a fault: see tests/$fuzzer/fuzz/findings/" >&2; exit 1; }
-  grep -E '^stat::number_of_executed_units|^#[0-9]+.*DONE' "$build/$fuzzer.log" | tail -n 2
+    -print_final_stats=1 -artifact_prefix="$PWD/tests/$fuzzer/fuzz/findings/" "$corpus" 2>"$build/$fuzzer.log"
+}
+
+# Each fuzzer is one process on one core: they run side by side.
+pids=()
+for fuzzer in "${fuzzers[@]}"; do
+  echo "fuzzing $fuzzer for $seconds s"
+  fuzz "$fuzzer" &
+  pids+=("$!")
 done
+failed=0
+for i in "${!fuzzers[@]}"; do
+  fuzzer=${fuzzers[$i]}
+  if wait "${pids[$i]}"; then
+    echo "$fuzzer:"
+    grep -E '^stat::number_of_executed_units|^#[0-9]+.*DONE' "$build/$fuzzer.log" | tail -n 2
+  else
+    tail -n 60 "$build/$fuzzer.log" >&2
+    echo "the $fuzzer fuzzer found a fault: see tests/$fuzzer/fuzz/findings/" >&2
+    failed=1
+  fi
+done
+exit "$failed"
