@@ -14,6 +14,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"
 #include "platform/Services.h"
+#include "platform/Shell.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -582,6 +583,10 @@ void TfrmToolbar::dragEnterEvent(QDragEnterEvent* event)
     else
         drops_.Enter(BarDrops::Kind::None);
     DoDragOver(*event);
+    // Entered onto a button that refuses the items: the bar still takes the
+    // drag, so that it hears where it moves (an edge or a gap takes them).
+    if (drops_.Brings() != BarDrops::Kind::None)
+        event->accept();
 }
 
 void TfrmToolbar::dragMoveEvent(QDragMoveEvent* event)
@@ -593,12 +598,27 @@ void TfrmToolbar::DoDragOver(QDragMoveEvent& event)
 {
     // Any drag over the bar opens it, as the pointer does.
     Guarded([this] { pnlMainMouseMove(); });
-    drops_.Over(event, GetDropIndex(event.position().toPoint().x()));
+    const int x = event.position().toPoint().x();
+    const std::optional<int> opener =
+        drops_.Brings() == BarDrops::Kind::Items ? BarDrops::OpenIndex(x, ButtonCount()) : std::nullopt;
+    if (opener)
+        drops_.OverOpener(event, *ProgramButtons().at(*opener), GetFilesRefusal(*opener));
+    else
+        drops_.Over(event, GetDropIndex(x));
     // One the bar takes holds it open even while it rests. A drag the bar
     // refuses is never told to leave: it holds the bar open only as the
     // pointer's movements do, else the bar stayed open for good.
     if (event.isAccepted())
         fold_.HoldOpen();
+}
+
+QString TfrmToolbar::GetFilesRefusal(int index)
+{
+    return drops_.RefusalOf(index, [this, index] {
+        DefinitionFields fields;
+        DoParseString(index, fields);
+        return FilesRefusalMessage(services_.shell.RefusesFiles(fields[CommandLine]), fields[Title]);
+    });
 }
 
 void TfrmToolbar::DoEndDragOver()
@@ -634,6 +654,10 @@ void TfrmToolbar::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
+    if (const std::optional<int> opener = BarDrops::OpenIndex(event->position().toPoint().x(), ButtonCount())) {
+        DoDropOnButton(*event, *opener, items);
+        return;
+    }
     event->setDropAction(event->proposedAction());
     event->accept();
     Guarded([this, index, &items] { DoAddDropped(index, items); });
@@ -661,6 +685,38 @@ void TfrmToolbar::DoAddDropped(int index, const QList<QUrl>& items)
             ShowApplicationError(services_.dialogs, message);
         });
     }
+}
+
+void TfrmToolbar::DoDropOnButton(QDropEvent& event, int index, const QList<QUrl>& items)
+{
+    const QString refusal = GetFilesRefusal(index);
+    if (!refusal.isEmpty()) {
+        event.ignore();
+        QTimer::singleShot(0, this, [this, refusal] { ShowApplicationError(services_.dialogs, refusal); });
+        return;
+    }
+    event.setDropAction(event.possibleActions() & Qt::CopyAction ? Qt::CopyAction : event.proposedAction());
+    event.accept();
+    DefinitionFields fields;
+    DoParseString(index, fields);
+    QStringList files;
+    for (const QUrl& item : items)
+        files.append(item.isLocalFile() ? item.toLocalFile() : QString::fromUtf8(item.toEncoded()));
+    // Started from the event loop: the drag's source hears of the drop first,
+    // and a failure's error box does not hold the drag.
+    QTimer::singleShot(0, this,
+                       [this, fields, files] { Guarded([this, &fields, &files] { DoOpenWith(fields, files); }); });
+}
+
+void TfrmToolbar::DoOpenWith(const DefinitionFields& fields, const QStringList& files)
+{
+    TRzLauncher opener(services_.shell);
+    opener.ProgramName = fields[CommandLine];
+    opener.Parameters = fields[Parameters];
+    opener.StartDir = fields[StartIn];
+    opener.Files = files;
+    opener.Launch();
+    DoShrink();  // only reached when the launch succeeded
 }
 
 void TfrmToolbar::DoMoveButton(int from, int to)

@@ -150,6 +150,13 @@ private:
     void DoDragButton(TSpeedButton* button);
     void DoGiveBackKeyboard();
     void DoDragOver(QDragMoveEvent& event);
+    // Items dropped on the middle of button `index` start its program with
+    // them, unless it takes no files: then the drop is refused and the
+    // reason told once the drag has ended.
+    void DoDropOnButton(QDropEvent& event, int index, const QList<QUrl>& items);
+    void DoOpenWith(const DefinitionFields& fields, const QStringList& files);
+    // Why button `index`'s program cannot open files; empty when it can.
+    QString GetFilesRefusal(int index);
     void DoEndDragOver();
     bool DoKey(const QKeyEvent& event);
     // A right-button release over `widget`: a program button's menu, or the
