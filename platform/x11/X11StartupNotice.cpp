@@ -17,6 +17,7 @@
 #undef KeyRelease
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -26,14 +27,8 @@ namespace {
 // replies and events, so there is nothing to trap.
 void NoTrap(SnDisplay*, xcb_connection_t*) {}
 
-std::uint32_t InternAtom(xcb_connection_t* connection, const char* name)
-{
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-    const std::uint32_t atom = reply ? reply->atom : std::uint32_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-}
+// In the order of the members of X11StartupNotice::Atoms.
+constexpr std::array kAtomNames{"XdndDrop", "_NET_CLIENT_LIST", "_NET_STARTUP_ID", "UTF8_STRING"};
 
 std::uint32_t RootOf(xcb_connection_t* connection, int screen)
 {
@@ -46,16 +41,13 @@ std::uint32_t RootOf(xcb_connection_t* connection, int screen)
 }  // namespace
 
 X11StartupNotice::X11StartupNotice(QGuiApplication& application, xcb_connection_t* connection, int screen)
-    : application_(application),
-      connection_(connection),
-      display_(sn_xcb_display_new(connection, NoTrap, NoTrap)),
-      screen_(screen),
-      root_(RootOf(connection, screen)),
-      xdndDrop_(InternAtom(connection, "XdndDrop")),
-      clientList_(InternAtom(connection, "_NET_CLIENT_LIST")),
-      startupIdProperty_(InternAtom(connection, "_NET_STARTUP_ID")),
-      utf8String_(InternAtom(connection, "UTF8_STRING"))
+    : application_(application), connection_(connection), screen_(screen), root_(RootOf(connection, screen))
 {
+    // Asked for now, read when first needed: the answers come while the
+    // program starts, and nothing waits for them.
+    for (const char* name : kAtomNames)
+        atomRequests_.push_back(
+            xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name).sequence);
     application_.installEventFilter(this);
     application_.installNativeEventFilter(this);
 }
@@ -67,12 +59,38 @@ X11StartupNotice::~X11StartupNotice()
     // The busy pointer must not outlive the program that put it up.
     while (!starts_.empty())
         End(starts_.begin()->first);
-    sn_display_unref(display_);
+    for (const unsigned int request : atomRequests_)
+        xcb_discard_reply(connection_, request);
+    if (display_)
+        sn_display_unref(display_);
+}
+
+const X11StartupNotice::Atoms& X11StartupNotice::GetAtoms()
+{
+    if (!atoms_) {
+        std::array<std::uint32_t, kAtomNames.size()> atoms{};
+        for (std::size_t i = 0; i < atoms.size(); ++i) {
+            xcb_intern_atom_reply_t* reply =
+                xcb_intern_atom_reply(connection_, xcb_intern_atom_cookie_t{atomRequests_.at(i)}, nullptr);
+            atoms[i] = reply ? reply->atom : std::uint32_t{XCB_ATOM_NONE};
+            std::free(reply);
+        }
+        atomRequests_.clear();
+        atoms_ = Atoms{atoms[0], atoms[1], atoms[2], atoms[3]};
+    }
+    return *atoms_;
+}
+
+SnDisplay* X11StartupNotice::GetDisplay()
+{
+    if (!display_)
+        display_ = sn_xcb_display_new(connection_, NoTrap, NoTrap);
+    return display_;
 }
 
 QByteArray X11StartupNotice::Begin(const Launchee& launchee)
 {
-    SnLauncherContext* context = sn_launcher_context_new(display_, screen_);
+    SnLauncherContext* context = sn_launcher_context_new(GetDisplay(), screen_);
     const auto set = [context](void (*setter)(SnLauncherContext*, const char*), const QString& value) {
         if (!value.isEmpty())
             setter(context, value.toUtf8().constData());
@@ -131,13 +149,14 @@ bool X11StartupNotice::nativeEventFilter(const QByteArray& eventType, void* mess
         // A drop arrives as a message from the drag's source, with the time
         // of the release that dropped.
         const auto* clientMessage = static_cast<const xcb_client_message_event_t*>(message);
-        if (xdndDrop_ != XCB_ATOM_NONE && clientMessage->type == xdndDrop_ && clientMessage->format == 32)
+        const std::uint32_t xdndDrop = GetAtoms().xdndDrop;
+        if (xdndDrop != XCB_ATOM_NONE && clientMessage->type == xdndDrop && clientMessage->format == 32)
             userTime_ = clientMessage->data.data32[2];
         break;
     }
     case XCB_PROPERTY_NOTIFY: {
         const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
-        if (!starts_.empty() && property->window == root_ && property->atom == clientList_)
+        if (!starts_.empty() && property->window == root_ && property->atom == GetAtoms().clientList)
             EndStartsOfNewWindows();
         break;
     }
@@ -158,13 +177,14 @@ QByteArray X11StartupNotice::Property(std::uint32_t window, std::uint32_t proper
     return value;
 }
 
-std::set<std::uint32_t> X11StartupNotice::ManagedWindows() const
+std::set<std::uint32_t> X11StartupNotice::ManagedWindows()
 {
     std::set<std::uint32_t> windows;
-    if (clientList_ == XCB_ATOM_NONE)
+    const std::uint32_t clientList = GetAtoms().clientList;
+    if (clientList == XCB_ATOM_NONE)
         return windows;
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection_, xcb_get_property(connection_, 0, root_, clientList_, XCB_ATOM_WINDOW, 0, 65536), nullptr);
+        connection_, xcb_get_property(connection_, 0, root_, clientList, XCB_ATOM_WINDOW, 0, 65536), nullptr);
     if (reply && reply->format == 32) {
         const auto* list = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
         windows.insert(list, list + xcb_get_property_value_length(reply) / 4);
@@ -181,7 +201,7 @@ void X11StartupNotice::EndStartsOfNewWindows()
             continue;
         // Its startup id, where the program set one; else its class, whose
         // two names ("instance", "Class") are matched against the program.
-        const QByteArray startupId = Property(window, startupIdProperty_, utf8String_);
+        const QByteArray startupId = Property(window, GetAtoms().startupId, GetAtoms().utf8String);
         const QList<QByteArray> classNames = Property(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING).toLower().split('\0');
         QList<QByteArray> ended;
         for (const auto& [id, start] : starts_) {

@@ -7,6 +7,9 @@
 // when the start failed, when the window manager lists a new window of the
 // program (by its startup id or its class), or when the program has not ended
 // it in time.
+// Nothing of it costs the program's start: the atoms are asked for without
+// waiting for the answer, which is read when first needed, and the library
+// joins in at the first start.
 
 #include "platform/StartupNotice.h"
 
@@ -15,7 +18,9 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
+#include <vector>
 
 class QGuiApplication;
 struct xcb_connection_t;
@@ -45,22 +50,31 @@ private:
         QByteArray binary;   // lower case
         QByteArray wmClass;  // lower case
     };
+    // The atoms the announcements need; XCB_ATOM_NONE where the server has none.
+    struct Atoms {
+        std::uint32_t xdndDrop;    // a drop's message
+        std::uint32_t clientList;  // the root window's list of managed windows
+        std::uint32_t startupId;   // a window's startup id
+        std::uint32_t utf8String;  // the type of that id
+    };
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
-    std::set<std::uint32_t> ManagedWindows() const;
+    // The atoms, as the server answered the requests sent at construction.
+    const Atoms& GetAtoms();
+    // libstartup-notification's view of the display, made at the first start.
+    SnDisplay* GetDisplay();
+    std::set<std::uint32_t> ManagedWindows();
     QByteArray Property(std::uint32_t window, std::uint32_t property, std::uint32_t type) const;
     // Ends the starts whose windows are among the ones newly managed.
     void EndStartsOfNewWindows();
 
     QGuiApplication& application_;
     xcb_connection_t* connection_;
-    SnDisplay* display_;
     int screen_;
     std::uint32_t root_;
-    std::uint32_t xdndDrop_;    // the atom of a drop's message
-    std::uint32_t clientList_;  // the root window's list of managed windows
-    std::uint32_t startupIdProperty_;
-    std::uint32_t utf8String_;
+    SnDisplay* display_ = nullptr;
+    std::vector<unsigned int> atomRequests_;  // the sequence numbers of the requests, until read
+    std::optional<Atoms> atoms_;
     std::uint32_t userTime_ = 0;
     std::map<QByteArray, Start> starts_;    // announced, not yet ended here
     std::set<std::uint32_t> knownWindows_;  // managed when the last start began
