@@ -37,6 +37,8 @@
 namespace {
 
 constexpr int kTooltipMs = 2500;
+// How long a program started from the bar has to take the keyboard.
+constexpr int kStartTakesKeyboardMs = 5000;
 
 // A screen reader sees the bar as a window holding a tool bar, which is named
 // by the bar it shows.
@@ -358,8 +360,23 @@ void TfrmToolbar::DoShrink()
     DoGiveBackKeyboard();
 }
 
+void TfrmToolbar::DoShrinkForStartedProgram()
+{
+    // The program just started takes the keyboard as its window comes, by the
+    // time of the click that started it: handing it back at once would
+    // activate the window before with a later time, and a window manager
+    // that prevents focus stealing would keep the program behind. Given back
+    // only when nothing took it in the meantime.
+    keepKeyboardForStart_ = true;
+    DoShrink();
+    keepKeyboardForStart_ = false;
+    QTimer::singleShot(kStartTakesKeyboardMs, this, [this] { DoGiveBackKeyboard(); });
+}
+
 void TfrmToolbar::DoGiveBackKeyboard()
 {
+    if (keepKeyboardForStart_)
+        return;
     // The folded bar takes no keys: what the user types goes to the window
     // that had the keyboard before the bar opened. Not while the command menu
     // or a dialog of the program is open: they keep it until they close.
@@ -479,7 +496,7 @@ void TfrmToolbar::RunButtonApp(TSpeedButton* sender)
     Launcher1.Parameters = fields[Parameters];
     Launcher1.StartDir = fields[StartIn];
     Launcher1.Launch();
-    DoShrink();  // only reached when the launch succeeded
+    DoShrinkForStartedProgram();  // only reached when the launch succeeded
 }
 
 void TfrmToolbar::DoSaveChanges()
@@ -716,7 +733,7 @@ void TfrmToolbar::DoOpenWith(const DefinitionFields& fields, const QStringList& 
     opener.StartDir = fields[StartIn];
     opener.Files = files;
     opener.Launch();
-    DoShrink();  // only reached when the launch succeeded
+    DoShrinkForStartedProgram();  // only reached when the launch succeeded
 }
 
 void TfrmToolbar::DoMoveButton(int from, int to)

@@ -69,6 +69,8 @@ public:
     void DoRefreshButtons();
     void sbBar1Click(TSpeedButton* sender);
     void DoShrink();
+    // Folds the bar after a program started from it, which takes the keyboard.
+    void DoShrinkForStartedProgram();
     void DoExpand();
     void pnlMainMouseMove();
     // Opens the bar as the pointer's touch of the corner does and gives it the
@@ -175,6 +177,7 @@ private:
     const Services& services_;
     const BarCommands commands_;
     bool shown_ = false;
+    bool keepKeyboardForStart_ = false;  // while folding for a started program
 
     Bars bars_;
     TPanel* pnlMain;

@@ -98,6 +98,7 @@ private Q_SLOTS:
     void openWithKeyboardFoldsByTheTimer();
     void foldingWhileActiveGivesTheKeyboardBack();
     void foldingByTheTimerGivesTheKeyboardBack();
+    void programStartedFromTheBarKeepsTheKeyboardForItsWindow();
     void foldedBarTakesNoKeys_data();
     void foldedBarTakesNoKeys();
     void foldingHidesTheTooltip();
@@ -827,6 +828,21 @@ void TestToolbar::foldingByTheTimerGivesTheKeyboardBack()
     QVERIFY(QTest::qWaitForWindowActive(&b));
     QTRY_COMPARE_WITH_TIMEOUT(b.height(), 1, 4000);
     QCOMPARE(fx->fakes.screen.keyboardsGivenBack, 1);
+}
+
+// The started program's window takes the keyboard by the time of the click:
+// handed back at once, the window before would be activated with a later
+// time and win over it under a window manager that prevents focus stealing.
+void TestToolbar::programStartedFromTheBarKeepsTheKeyboardForItsWindow()
+{
+    TfrmToolbar& b = fx->StartWith({Definition("One", "/bin/one")});
+    b.DoOpenWithKeyboard();
+    QVERIFY(QTest::qWaitForWindowActive(&b));
+    QTest::keyClick(&b, Qt::Key_Right);
+    QTest::keyClick(&b, Qt::Key_Return);
+    QCOMPARE(fx->fakes.shell.requests.size(), 1);
+    QCOMPARE(b.height(), 1);
+    QCOMPARE(fx->fakes.screen.keyboardsGivenBack, 0);
 }
 
 void TestToolbar::foldedBarTakesNoKeys_data()
