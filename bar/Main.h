@@ -168,6 +168,11 @@ private:
     void DoEditDefinition(int bar, int index, const QString& definition);
     void DoRemoveDefinition(int bar, int index, const QString& definition);
     void DoMoveToBar(int bar, int index, const QString& definition, int toBar);
+    // Takes out the definition a button's menu was opened on (at `index` of
+    // `bar` then); false when it is gone since.
+    bool DoTakeDefinition(int bar, int index, const QString& definition);
+    // Saves a change made through a button's menu and shows it on the bar.
+    void DoShowMenuChange();
     QStringList& CurrentList() { return bars_.CurrentList(); }
     const QStringList& CurrentList() const { return bars_.CurrentList(); }
     // Runs a handler through RunHandler: errors shown.

@@ -123,31 +123,34 @@ void TfrmToolbar::DoRemoveDefinition(int bar, int index, const QString& definiti
     const MessageAnswer answer =
         services_.dialogs.Message(nullptr, {QCoreApplication::translate("TfrmCustomize", "Confirm"), question,
                                             MessageIcon::Question, MessageButtons::YesNo});
-    if (answer != MessageAnswer::Yes)
+    if (answer != MessageAnswer::Yes || !DoTakeDefinition(bar, index, definition))
         return;
-    QStringList& list = bars_.List(bar);
-    const int at = PlaceNow(list, index, definition);
-    if (at < 0)
-        return;
-    list.removeAt(at);
-    DoSaveChanges();
-    DoRefreshButtons();
-    fold_.Moved();  // the bar shows the change, then folds by its timer
+    DoShowMenuChange();
 }
 
 void TfrmToolbar::DoMoveToBar(int bar, int index, const QString& definition, int toBar)
 {
-    if (toBar < 1 || toBar > 3 || toBar == bar)
+    if (toBar < 1 || toBar > 3 || toBar == bar || !DoTakeDefinition(bar, index, definition))
         return;
+    bars_.List(toBar).append(definition);
+    DoShowMenuChange();
+}
+
+bool TfrmToolbar::DoTakeDefinition(int bar, int index, const QString& definition)
+{
     QStringList& list = bars_.List(bar);
     const int at = PlaceNow(list, index, definition);
     if (at < 0)
-        return;
+        return false;  // gone since the menu opened
     list.removeAt(at);
-    bars_.List(toBar).append(definition);
+    return true;
+}
+
+void TfrmToolbar::DoShowMenuChange()
+{
     DoSaveChanges();
     DoRefreshButtons();
-    fold_.Moved();
+    fold_.Moved();  // the bar shows the change, then folds by its timer
 }
 
 void TfrmToolbar::miAddApplicationClick()

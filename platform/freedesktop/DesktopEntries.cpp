@@ -137,6 +137,33 @@ QStringList LocaleVariants(QString locale)
     return variants;
 }
 
+// Each desktop entry below the application folders, with its desktop file id
+// (its path below the folder, "/" turned into "-"), first folder first. The
+// first folder that holds an id has the say over it, also where its entry
+// hides the application; within a folder, the same answer whatever order
+// the folder lists its files in.
+template <class Visit>
+void ForEachDesktopEntry(const QStringList& folders, Visit visit)
+{
+    QSet<QString> seenIds;
+    for (const QString& folder : folders) {
+        const QString root = QFileInfo(folder).absoluteFilePath() + u'/';
+        QStringList paths;
+        QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            paths.append(it.next());
+        paths.sort();
+        for (const QString& path : std::as_const(paths)) {
+            QString id = path.mid(root.size());
+            id.replace(u'/', u'-');
+            if (seenIds.contains(id))
+                continue;
+            seenIds.insert(id);
+            visit(id, path);
+        }
+    }
+}
+
 }  // namespace
 
 QHash<QString, QString> ReadDesktopEntry(const QString& fileName)
@@ -197,42 +224,25 @@ void DesktopApplications::Build()
     ++generation_;
     byPath_.clear();
     byCanonical_.clear();
-    QSet<QString> seenIds;
-    for (const QString& folder : folders_) {
-        const QString root = QFileInfo(folder).absoluteFilePath() + u'/';
-        QStringList paths;
-        QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            paths.append(it.next());
-        paths.sort();  // the same answer whatever order the folder lists them in
-        for (const QString& path : std::as_const(paths)) {
-            // The desktop file id: the path below the folder, "/" turned into "-".
-            QString id = path.mid(root.size());
-            id.replace(u'/', u'-');
-            if (seenIds.contains(id))
-                continue;
-            seenIds.insert(id);
-
-            const QHash<QString, QString> entry = ReadDesktopEntry(path);
-            if (entry.value(QStringLiteral("Type")) != u"Application" ||
-                entry.value(QStringLiteral("Hidden")) == u"true")
-                continue;
-            const QString icon = entry.value(QStringLiteral("Icon"));
-            const QString program = ExecProgram(entry.value(QStringLiteral("Exec")));
-            if (icon.isEmpty() || program.isEmpty())
-                continue;
-            const QString found = program.contains(u'/') ? QFileInfo(program).absoluteFilePath()
-                                                         : QStandardPaths::findExecutable(program);
-            if (found.isEmpty())
-                continue;
-            const QString name = QFileInfo(found).fileName();
-            const Match match{icon, id.chopped(8) == name};  // without ".desktop"
-            Add(byPath_, found, match);
-            const QString canonical = QFileInfo(found).canonicalFilePath();
-            if (!canonical.isEmpty())
-                Add(byCanonical_, canonical, match);
-        }
-    }
+    ForEachDesktopEntry(folders_, [this](const QString& id, const QString& path) {
+        const QHash<QString, QString> entry = ReadDesktopEntry(path);
+        if (entry.value(QStringLiteral("Type")) != u"Application" || entry.value(QStringLiteral("Hidden")) == u"true")
+            return;
+        const QString icon = entry.value(QStringLiteral("Icon"));
+        const QString program = ExecProgram(entry.value(QStringLiteral("Exec")));
+        if (icon.isEmpty() || program.isEmpty())
+            return;
+        const QString found =
+            program.contains(u'/') ? QFileInfo(program).absoluteFilePath() : QStandardPaths::findExecutable(program);
+        if (found.isEmpty())
+            return;
+        const QString name = QFileInfo(found).fileName();
+        const Match match{icon, id.chopped(8) == name};  // without ".desktop"
+        Add(byPath_, found, match);
+        const QString canonical = QFileInfo(found).canonicalFilePath();
+        if (!canonical.isEmpty())
+            Add(byCanonical_, canonical, match);
+    });
 }
 
 void DesktopApplications::Add(QHash<QString, Match>& index, const QString& key, const Match& match)
@@ -349,40 +359,22 @@ bool ShownOn(const QHash<QString, QString>& entry, const QStringList& desktops)
 QList<InstalledApplication> ReadInstalledApplications(const QStringList& folders, const QStringList& desktops)
 {
     QList<InstalledApplication> applications;
-    QSet<QString> seenIds;
-    for (const QString& folder : folders) {
-        const QString root = QFileInfo(folder).absoluteFilePath() + u'/';
-        QStringList paths;
-        QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            paths.append(it.next());
-        paths.sort();
-        for (const QString& path : std::as_const(paths)) {
-            // The desktop file id: the path below the folder, "/" turned into
-            // "-". The first folder that holds an id has the say over it, also
-            // where its entry hides the application.
-            QString id = path.mid(root.size());
-            id.replace(u'/', u'-');
-            if (seenIds.contains(id))
-                continue;
-            seenIds.insert(id);
-
-            const QHash<QString, QString> entry = ReadMainGroup(path, [](const QString&) { return true; });
-            if (entry.value(QStringLiteral("Type")) != u"Application" ||
-                entry.value(QStringLiteral("NoDisplay")) == u"true" ||
-                entry.value(QStringLiteral("Hidden")) == u"true" || !ShownOn(entry, desktops))
-                continue;
-            const QString tryExec = entry.value(QStringLiteral("TryExec"));
-            if (!tryExec.isEmpty() && !ProgramInstalled(tryExec))
-                continue;
-            const QString name = LocalizedValue(entry, QStringLiteral("Name"));
-            if (name.isEmpty())
-                continue;
-            applications.append({id, QFileInfo(path).absoluteFilePath(), name,
-                                 LocalizedValue(entry, QStringLiteral("GenericName")),
-                                 DesktopEntryList(LocalizedValue(entry, QStringLiteral("Keywords")))});
-        }
-    }
+    ForEachDesktopEntry(folders, [&applications, &desktops](const QString& id, const QString& path) {
+        const QHash<QString, QString> entry = ReadMainGroup(path, [](const QString&) { return true; });
+        if (entry.value(QStringLiteral("Type")) != u"Application" ||
+            entry.value(QStringLiteral("NoDisplay")) == u"true" || entry.value(QStringLiteral("Hidden")) == u"true" ||
+            !ShownOn(entry, desktops))
+            return;
+        const QString tryExec = entry.value(QStringLiteral("TryExec"));
+        if (!tryExec.isEmpty() && !ProgramInstalled(tryExec))
+            return;
+        const QString name = LocalizedValue(entry, QStringLiteral("Name"));
+        if (name.isEmpty())
+            return;
+        applications.append({id, QFileInfo(path).absoluteFilePath(), name,
+                             LocalizedValue(entry, QStringLiteral("GenericName")),
+                             DesktopEntryList(LocalizedValue(entry, QStringLiteral("Keywords")))});
+    });
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(applications.begin(), applications.end(),
