@@ -5,6 +5,7 @@
 // each step of typing a search (filtered and painted again). Prints the
 // fastest of several runs; the aim is 100 ms or less for each.
 
+#include "bench/BenchTiming.h"
 #include "dialogs/AddApplication.h"
 #include "platform/freedesktop/DesktopEntries.h"
 #include "platform/linux/LinuxIconService.h"
@@ -12,7 +13,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -23,15 +23,6 @@
 #include <memory>
 
 namespace {
-
-template <class Work>
-double TimeMs(Work&& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
 
 bool Write(const QString& path, const QByteArray& bytes)
 {

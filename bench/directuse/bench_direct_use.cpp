@@ -4,31 +4,17 @@
 // user (the list changed and the buttons rebuilt) and, apart from it, the save
 // that follows from the event loop. Prints the fastest of several runs.
 
-#include "bar/BarCommands.h"
+#include "bench/BenchTiming.h"
 #include "bar/Main.h"
 #include "platform/linux/LinuxProfileFile.h"
-#include "tests/testkit/Fakes.h"
+#include "tests/testkit/BarFixture.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
-
-namespace {
-
-template <class Work>
-double TimeMs(Work&& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-}  // namespace
 
 int main(int argc, char* argv[])
 {
@@ -56,10 +42,8 @@ int main(int argc, char* argv[])
 
     FakeServices fakes;
     const Services services{profile, fakes.shell, fakes.icons, fakes.dialogs, fakes.screen};
-    TfrmToolbar bar(services, BarCommands{.customizeBar = [](QStringList&) {},
-                                          .editBarNames = [](QString&, QString&, QString&) {},
-                                          .showRunner = [] {},
-                                          .showAbout = [] {}});
+    FakeCommands commands;  // none runs here
+    TfrmToolbar bar(services, commands.Commands());
     bar.show();
     QCoreApplication::processEvents();
 

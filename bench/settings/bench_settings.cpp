@@ -6,12 +6,12 @@
 // within a ratio of 12) and a save costs at most 3 plain writes.
 // Exit status 0 when both checks hold.
 
+#include "bench/BenchTiming.h"
 #include "tests/testkit/Fakes.h"
 #include "widgets/FormStorage.h"
 #include "platform/linux/LinuxProfileFile.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -60,15 +60,6 @@ double BestMs(int runs, Run&& run)
     for (int r = 0; r < runs; ++r)
         best = std::min(best, run());
     return best;
-}
-
-template <class Work>
-double TimeMs(Work&& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 // What any program pays to replace a file safely: write, fsync, rename.
