@@ -13,7 +13,7 @@ report=$(git ls-files -z -- '*.cpp' '*.h' | xargs -0 -n 16 -P "$(nproc)" clang-f
 drifting=$(sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' <<<"$report" | sort -u)
 if [ -n "$drifting" ]; then
   echo "These files are not formatted by .clang-format (run clang-format -i on them):" >&2
-  sed 's/^/  /' <<<"$drifting" >&2
+  while IFS= read -r file; do echo "  $file"; done <<<"$drifting" >&2
   exit 1
 fi
 if [ "$status" != 0 ]; then
