@@ -80,23 +80,9 @@ drop_id=
 if [ "$E2E_WM" != kwin ]; then
   open_bar 200 20
   screenshot plain-bar
-  "$DRAGSOURCE" "$WORK/files/meeting notes.txt" >>"$WORK/dragsource.log" 2>&1 &
-  DRAG_PID=$!
-  PIDS+=("$DRAG_PID")
-  window=
-  for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --pid "$DRAG_PID" --name '^dragsource$' 2>/dev/null | head -n1 || true)
-    [ -n "$window" ] && break
-    sleep 0.05
-  done
-  [ -n "$window" ] || fail "the drag source did not appear"
-  sleep 0.2
-  read -r x y w h <<<"$(geometry "$window")"
-  xdotool mousemove $((x + w / 2)) $((y + h / 2))
-  sleep 0.1
-  xdotool mousedown 1
+  start_drag_of "$WORK/files/meeting notes.txt"
   for step in 8 6 4 2 1; do
-    xdotool mousemove $(((x + w / 2) * step / 10)) $(((y + h / 2) * step / 10))
+    xdotool mousemove $((SOURCE_X * step / 10)) $((SOURCE_Y * step / 10))
     sleep 0.05
   done
   xdotool mousemove 0 0
@@ -131,11 +117,8 @@ fi
 # Another window has the focus; a click on the bar starts a GTK program,
 # which takes the id, comes up in front with the focus, and its announcement
 # ends as its window comes, long before it would end by itself.
-xmessage -geometry 300x80+400+300 "another window" &
-PIDS+=("$!")
-other=
-for _ in $(seq 100); do other=$(xdotool search --onlyvisible --name '^xmessage$' 2>/dev/null | head -n1 || true); [ -n "$other" ] && break; sleep 0.05; done
-[ -n "$other" ] || fail "xmessage did not appear"
+show_other_window 300x80+400+300 "another window"
+other=$OTHER
 xdotool windowactivate --sync "$other" 2>/dev/null || true
 wait_active "$other"
 open_bar 98 19

@@ -55,11 +55,8 @@ hint=$(end_session)
 [ "$hint" = 3 ] || fail "with Start at Login on the restart style is '$hint', not 3 (never)"
 
 log "a start by the session manager beside the autostart one leaves the bar folded"
-xmessage -geometry 300x80+400+300 "another application" &
-PIDS+=("$!")
-other=
-for _ in $(seq 100); do other=$(xdotool search --onlyvisible --name '^xmessage$' 2>/dev/null | head -n1 || true); [ -n "$other" ] && break; sleep 0.05; done
-[ -n "$other" ] || fail "xmessage did not appear"
+show_other_window 300x80+400+300 "another application"
+other=$OTHER
 start_dovrane
 xdotool windowactivate "$other" 2>/dev/null || true
 wait_active "$other"
