@@ -38,6 +38,11 @@ private:
     void FollowWindowManager();
     void SetBypassed(bool bypassed);
     void CheckPlacementKept();
+    QRect BarGeometryOnScreen() const;
+    void MoveBarTo(const QRect& place);
+    void HearWhenCovered();
+    bool CornerCoveredByOthers() const;
+    void KeepOnTop();
     void FindCornerCatchers();
     void TellOnceHowToFreeTheCorner();
     void TellOutlineChanged();

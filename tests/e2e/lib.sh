@@ -182,7 +182,7 @@ wait_geometry_size() {
     [ "$(geometry "$BAR" | cut -d' ' -f4)" = "$1" ] && return 0
     sleep 0.05
   done
-  fail "the bar did not open"
+  fail "the bar did not open (it is at $(geometry "$BAR"), $(xwininfo -id "$BAR" | awk '/Map State/{print $NF}'))"
 }
 
 # The windows the window manager manages for the program, other than the bar:
