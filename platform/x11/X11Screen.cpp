@@ -163,6 +163,13 @@ X11Screen::~X11Screen()
 
 void X11Screen::PrepareBarWindow(QWidget& window)
 {
+    // In a Wayland session the compositor gives no keyboard to an X window
+    // it leaves alone, and KWin's own pointer does not reach one either: a
+    // bar that the compositor's window manager manages stays managed there,
+    // at the corner of the work area, which the manager keeps it in. (A
+    // wlroots compositor's manager does not keep the bar at its corner; its
+    // work area is the screen.)
+    keptInWorkArea_ = OnXwayland(application_);
     // Where the window manager would not keep the bar at its pixel, the bar
     // is left out of its management.
     bypassed_ = RefusesOnePixelWindows(WindowManagerName(connection_, root_));
@@ -230,11 +237,19 @@ void X11Screen::TellWindowManagerTheTime()
     xcb_flush(connection_);
 }
 
+QPoint X11Screen::BarCorner() const
+{
+    if (!keptInWorkArea_)
+        return QtScreen::BarCorner();
+    const QScreen* screen = application_.primaryScreen();
+    return screen ? screen->availableGeometry().topLeft() : QPoint();
+}
+
 void X11Screen::CheckPlacementKept()
 {
     if (bypassed_ || !barWidget_ || !barWidget_->testAttribute(Qt::WA_Mapped) || !wantedSize_.isValid())
         return;
-    if (BarGeometryOnScreen() == QRect(BarCorner(), wantedSize_) && !CornerCoveredByOthers())
+    if (BarGeometryOnScreen() == QRect(BarCorner(), wantedSize_) && (keptInWorkArea_ || !CornerCoveredByOthers()))
         return;
     // Not fought: the bar leaves this manager's management for as long as it
     // runs, and is placed by the program alone.

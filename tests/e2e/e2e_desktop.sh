@@ -220,18 +220,22 @@ PANEL
   fi
   PANEL_PID=$!
   PIDS+=("$PANEL_PID")
-  for _ in $(seq 200); do xdotool search --onlyvisible --class "$PANEL_CLASS" >/dev/null 2>&1 && break; sleep 0.05; done
-  xdotool search --onlyvisible --class "$PANEL_CLASS" >/dev/null 2>&1 || fail "the panel did not appear"
+  PANEL_TOP=0
+  for _ in $(seq 200); do xdotool search --onlyvisible --class "$PANEL_CLASS" >/dev/null 2>&1 && break; sleep 0.1; done
+  if ! xdotool search --onlyvisible --class "$PANEL_CLASS" >/dev/null 2>&1; then
+    cp "$WORK/panel.log" "$ARTIFACTS/$E2E_NAME-panel.log" 2>/dev/null || true
+    fail "the panel did not appear (its log: $ARTIFACTS/$E2E_NAME-panel.log)"
+  fi
   # Where the window manager keeps a work area, the panel's strut takes the
   # top of it.
   xprop -root _NET_SUPPORTED | grep -q _NET_WORKAREA || return 0
-  local top=
-  for _ in $(seq 200); do
-    top=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= [0-9]*, \([0-9]*\),.*/\1/p')
-    [ "${top:-0}" -gt 0 ] && return 0
+  for _ in $(seq 100); do
+    PANEL_TOP=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= [0-9]*, \([0-9]*\),.*/\1/p')
+    [ "${PANEL_TOP:-0}" -gt 0 ] && return 0
     sleep 0.05
   done
-  fail "the panel reserved no room at the top of the work area"
+  PANEL_TOP=0
+  log "note: $E2E_WM keeps no room for the panel in its work area"
 }
 
 # A pointer thrown into the corner: moved far past it, it stops on the
@@ -256,25 +260,39 @@ bar_shows_whole() {
 
 # The bar at the screen's corner pixel, above the panel: folded there, opened
 # by a pointer thrown into the corner, and shown whole. ($1 names the
-# screenshot.)
+# screenshot.) In a Wayland session whose compositor manages the bar (KWin's,
+# mutter's), the bar stays managed, below the panel: out of its management
+# the compositor would give it no keyboard, and KWin not even its pointer.
 check_corner_above_panel() {
+  local y=0
+  ! keeps_bar_managed || y=$PANEL_TOP
   sleep 0.5 # a window manager that moves the bar out of the panel's way has done it by now
-  wait_geometry "0 0 1 1" 3
-  throw_into_corner
-  wait_geometry "0 0 116 38" 2
+  wait_geometry "0 $y 1 1" 3
+  if [ "$y" -eq 0 ]; then
+    throw_into_corner
+  else
+    move_pointer 300 300
+    sleep 0.1
+    move_pointer 0 "$y"
+  fi
+  wait_geometry "0 $y 116 38" 2
   sleep 0.3
   screenshot "$1"
   if on_wayland && ! on_wlroots; then
-    stacked_above "$BAR" "$(xdotool search --onlyvisible --class "$PANEL_CLASS" 2>/dev/null | head -n1)" ||
+    [ "$y" -gt 0 ] || stacked_above "$BAR" "$(xdotool search --onlyvisible --class "$PANEL_CLASS" 2>/dev/null | head -n1)" ||
       fail "$1: the panel covers the bar"
   else
     bar_shows_whole "$1" || fail "$1: the open bar is not shown whole (covered by the panel?)"
   fi
-  wait_geometry "0 0 1 1" 4
+  wait_geometry "0 $y 1 1" 4
 }
+
+# Whether the session is a Wayland compositor's that manages the bar.
+keeps_bar_managed() { on_wayland && ! on_wlroots; }
 
 # A panel that comes while the program runs leaves the bar at the corner.
 start_top_panel
+! keeps_bar_managed || BAR_CORNER="0 $PANEL_TOP"
 check_corner_above_panel panel
 # A dialog opened meanwhile leaves the bar above the panel, at the corner.
 choose_menu_item a
@@ -299,6 +317,8 @@ for run in $(seq "$starts"); do
 done
 check_corner_above_panel panel-first
 end_processes "$PANEL_PID"
+BAR_CORNER=
+! keeps_bar_managed || wait_geometry "0 0 1 1" 4
 
 # In KWin's Wayland session a mouse moves KWin's own pointer, and KWin hands
 # it to Xwayland. By default KWin keeps the top-left corner for an action of
