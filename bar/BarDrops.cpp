@@ -103,9 +103,13 @@ void BarDrops::OverOpener(QDragMoveEvent& event, QWidget& button, const QString&
         event.ignore();
         return;
     }
+    const Qt::DropAction action = ItemsAction(event.possibleActions());
+    if (action == Qt::IgnoreAction) {
+        event.ignore();
+        return;
+    }
     SetPressed(&button, true);
-    // Opening takes a copy of what the source offers, never its move.
-    event.setDropAction(event.possibleActions() & Qt::CopyAction ? Qt::CopyAction : event.proposedAction());
+    event.setDropAction(action);
     event.accept();
 }
 
@@ -126,11 +130,23 @@ void BarDrops::Over(QDragMoveEvent& event, int index)
                            kDropMarkWidth, BarLayout::kButtonSize);
     dropMark_->raise();
     dropMark_->show();
-    if (kind_ == Kind::Button)
-        event.setDropAction(Qt::MoveAction);
-    else
-        event.setDropAction(event.proposedAction());
+    const Qt::DropAction action = kind_ == Kind::Button ? Qt::MoveAction : ItemsAction(event.possibleActions());
+    if (action == Qt::IgnoreAction) {
+        dropMark_->hide();
+        event.ignore();
+        return;
+    }
+    event.setDropAction(action);
     event.accept();
+}
+
+Qt::DropAction BarDrops::ItemsAction(Qt::DropActions offered)
+{
+    if (offered & Qt::CopyAction)
+        return Qt::CopyAction;
+    if (offered & Qt::LinkAction)
+        return Qt::LinkAction;
+    return Qt::IgnoreAction;
 }
 
 void BarDrops::End()

@@ -675,7 +675,12 @@ void TfrmToolbar::dropEvent(QDropEvent* event)
         DoDropOnButton(*event, *opener, items);
         return;
     }
-    event->setDropAction(event->proposedAction());
+    const Qt::DropAction action = BarDrops::ItemsAction(event->possibleActions());
+    if (action == Qt::IgnoreAction) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(action);
     event->accept();
     Guarded([this, index, &items] { DoAddDropped(index, items); });
 }
@@ -712,7 +717,12 @@ void TfrmToolbar::DoDropOnButton(QDropEvent& event, int index, const QList<QUrl>
         QTimer::singleShot(0, this, [this, refusal] { ShowApplicationError(services_.dialogs, refusal); });
         return;
     }
-    event.setDropAction(event.possibleActions() & Qt::CopyAction ? Qt::CopyAction : event.proposedAction());
+    const Qt::DropAction action = BarDrops::ItemsAction(event.possibleActions());
+    if (action == Qt::IgnoreAction) {
+        event.ignore();
+        return;
+    }
+    event.setDropAction(action);
     event.accept();
     DefinitionFields fields;
     DoParseString(index, fields);

@@ -165,6 +165,8 @@ private Q_SLOTS:
 
     void dropAddsWhereItLands_data();
     void dropAddsWhereItLands();
+    void dropTakesACopyNeverAMove_data();
+    void dropTakesACopyNeverAMove();
     void insertionMarkFollowsTheDrag();
     void refusedContentIsNeitherAcceptedNorAdded();
     void refusedDragHoldsTheBarOpenOnlyWhileItMoves();
@@ -258,6 +260,55 @@ void TestDirectUse::dropAddsWhereItLands()
     // In the settings file while the program runs.
     QTRY_COMPARE(SavedTitles(), titles);
     QCOMPARE(fx->fakes.dialogs.messages.size(), 0);
+}
+
+// A move would have the source (a file manager) delete the files the new
+// button names, or the program was handed: the bar takes a copy, else a
+// link, whatever the source proposes, and refuses a drag it could only move.
+void TestDirectUse::dropTakesACopyNeverAMove_data()
+{
+    QTest::addColumn<bool>("onButtonMiddle");  // opens the file, else adds it
+    QTest::addColumn<int>("offered");
+    QTest::addColumn<int>("modifiers");  // Shift proposes the move
+    QTest::addColumn<int>("taken");      // Qt::IgnoreAction: refused
+    for (const bool middle : {false, true}) {
+        const char* zone = middle ? "opened" : "added";
+        QTest::addRow("%s: copy or move, move proposed", zone)
+            << middle << int(Qt::CopyAction | Qt::MoveAction) << int(Qt::ShiftModifier) << int(Qt::CopyAction);
+        QTest::addRow("%s: link or move, move proposed", zone)
+            << middle << int(Qt::LinkAction | Qt::MoveAction) << int(Qt::ShiftModifier) << int(Qt::LinkAction);
+        QTest::addRow("%s: move only", zone)
+            << middle << int(Qt::MoveAction) << int(Qt::NoModifier) << int(Qt::IgnoreAction);
+    }
+}
+
+void TestDirectUse::dropTakesACopyNeverAMove()
+{
+    QFETCH(bool, onButtonMiddle);
+    QFETCH(int, offered);
+    QFETCH(int, modifiers);
+    QFETCH(int, taken);
+    TfrmToolbar& b = fx->StartWith({Definition("A", "/bin/A")});
+    b.pnlMainMouseMove();
+    const auto data = UriList({QUrl::fromLocalFile(MakeFile("new.txt"))});
+    const QPoint at(onButtonMiddle ? 45 + 17 : ButtonX(1), 12);
+    const auto actions = Qt::DropActions(offered);
+    const auto keys = Qt::KeyboardModifiers(modifiers);
+    QDragEnterEvent enter(at, actions, data.get(), Qt::LeftButton, keys);
+    QApplication::sendEvent(&b, &enter);
+    QDragMoveEvent move(at, actions, data.get(), Qt::LeftButton, keys);
+    QApplication::sendEvent(&b, &move);
+    QCOMPARE(move.isAccepted(), taken != Qt::IgnoreAction);
+    QDropEvent drop(QPointF(at), actions, data.get(), Qt::LeftButton, keys);
+    QApplication::sendEvent(&b, &drop);
+    QCOMPARE(drop.isAccepted(), taken != Qt::IgnoreAction);
+    if (taken != Qt::IgnoreAction)
+        QCOMPARE(int(drop.dropAction()), taken);
+    const bool added = !onButtonMiddle && taken != Qt::IgnoreAction;
+    const bool opened = onButtonMiddle && taken != Qt::IgnoreAction;
+    QCOMPARE(Titles(b.Data().StrHolder1), added ? (QStringList{"A", "new"}) : QStringList{"A"});
+    QTest::qWait(20);
+    QCOMPARE(fx->fakes.shell.requests.size(), opened ? 1 : 0);
 }
 
 void TestDirectUse::insertionMarkFollowsTheDrag()
