@@ -29,8 +29,7 @@ public:
     void GiveBackKeyboard(QWidget& bar) override;
 
 protected:
-    // The bar's corner: the top-left corner of the primary monitor, where a
-    // pointer thrown into the corner stops whatever panel lies along the edge.
+    // The bar's corner: the top-left corner of the primary monitor's work area.
     virtual QPoint BarCorner() const;
     QGuiApplication& application_;
 

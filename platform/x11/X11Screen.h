@@ -31,9 +31,6 @@ public:
     void GiveKeyboard(QWidget& bar) override;
     void GiveBackKeyboard(QWidget& bar) override;
 
-protected:
-    QPoint BarCorner() const override;
-
 private:
     bool CompositorKeepsKeyboard() const;
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
@@ -41,11 +38,6 @@ private:
     void FollowWindowManager();
     void SetBypassed(bool bypassed);
     void CheckPlacementKept();
-    QRect BarGeometryOnScreen() const;
-    void MoveBarTo(const QRect& place);
-    void HearWhenCovered();
-    bool CornerCoveredByOthers() const;
-    void KeepOnTop();
     void FindCornerCatchers();
     void TellOnceHowToFreeTheCorner();
     void TellOutlineChanged();
@@ -71,7 +63,6 @@ private:
     QSize barSize_;                   // as the X server last told
     std::uint32_t activeBefore_ = 0;  // the window that had the keyboard before the bar took it
     std::uint32_t timeHint_ = 0;      // the root window's property touched to tell the server's time
-    bool keptInWorkArea_ = false;     // a Wayland session: the bar's corner is that of the work area
 };
 
 // True the first time it is asked for `markerFile`, which it then creates
