@@ -27,6 +27,8 @@ constexpr std::array<CommandOption, 4> kCommandOptions{{
 // left to Qt (a session manager restarts programs with -session).
 constexpr std::array<const char*, 3> kQtOptionsWithValue{{"platform", "display", "session"}};
 
+constexpr const char* kRestoreWord = "restore";
+
 }  // namespace
 
 QString PrintableText(const QString& text, qsizetype longest)
@@ -99,6 +101,10 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments, const QString& 
             result.command = option.command;
         }
     }
+    // The session manager restarts the program at login with -session; the
+    // autostart entry may start it too. Neither is a user's request to open.
+    if (chosen.isEmpty() && parser.isSet(QStringLiteral("session")))
+        result.command = StartCommand::Restore;
     if (chosen.size() > 1) {
         result.outcome = ParsedCommandLine::Outcome::Fail;
         result.command = StartCommand::None;
@@ -114,11 +120,15 @@ QByteArray HandOverWord(StartCommand command)
         if (option.command == command)
             return option.word;
     }
+    if (command == StartCommand::Restore)
+        return kRestoreWord;
     return "open";  // a plain start opens the bar of the running copy
 }
 
 std::optional<StartCommand> CommandFromHandOverWord(const QByteArray& word)
 {
+    if (word == kRestoreWord)
+        return StartCommand::Restore;
     for (const CommandOption& option : kCommandOptions) {
         if (word == option.word)
             return option.command;

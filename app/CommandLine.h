@@ -16,6 +16,7 @@ enum class StartCommand {
     Run,        // open the Run dialog
     Customize,  // open the Customize dialog
     Quit,       // end the running copy as Exit does
+    Restore,    // a start by the session manager (-session): nothing for a copy that runs
 };
 
 struct ParsedCommandLine {
@@ -39,6 +40,7 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments, const QString& 
 QString PrintableText(const QString& text, qsizetype longest = 200);
 
 // The word that carries a command to the running copy, and back. A plain start
-// of a second copy asks the running one to open its bar.
+// of a second copy asks the running one to open its bar; a start by the
+// session manager asks for nothing.
 QByteArray HandOverWord(StartCommand command);
 std::optional<StartCommand> CommandFromHandOverWord(const QByteArray& word);

@@ -23,6 +23,10 @@
 #include "runner/Runner_Main.h"
 #include "runner/about.h"
 
+#include <QGuiApplication>
+#if QT_CONFIG(sessionmanager)
+#include <QSessionManager>
+#endif
 #include <QApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -49,7 +53,8 @@ void QueueStartCommand(TfrmToolbar& frmToolbar, const Services& services, StartC
         [&frmToolbar, &services, command] {
             const auto run = [&services](auto handler) { RunHandler(services.dialogs, handler); };
             switch (command) {
-            case StartCommand::None: break;
+            case StartCommand::None:
+            case StartCommand::Restore: break;
             case StartCommand::Open: run([&frmToolbar] { frmToolbar.DoOpenWithKeyboard(); }); break;
             case StartCommand::Run:
             case StartCommand::Customize:
@@ -70,6 +75,24 @@ void QueueStartCommand(TfrmToolbar& frmToolbar, const Services& services, StartC
             }
         },
         Qt::QueuedConnection);
+}
+
+// With Start at Login on, the autostart entry starts the program at every
+// login: the session manager that saves the session is asked not to start it
+// a second time. Without it, the session manager brings the program back.
+void AskSessionManagerToRestart(QGuiApplication& application, const LinuxAutostart& autostart)
+{
+#if QT_CONFIG(sessionmanager)
+    const auto setHint = [&autostart](QSessionManager& manager) {
+        manager.setRestartHint(autostart.StartsAtLogin() ? QSessionManager::RestartNever
+                                                         : QSessionManager::RestartIfRunning);
+    };
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &application, setHint);
+    QObject::connect(&application, &QGuiApplication::saveStateRequest, &application, setHint);
+#else
+    Q_UNUSED(application);
+    Q_UNUSED(autostart);
+#endif
 }
 
 // The copy that runs: the bar, until Exit or a request to end.
@@ -115,6 +138,8 @@ int RunBar(int argc, char* argv[], ISingleInstance& instance, StartCommand comma
         .startsAtLogin = [&autostart] { return autostart.StartsAtLogin(); },
         .setStartAtLogin = [&autostart](bool start) { return autostart.SetStartAtLogin(start); },
     };
+
+    AskSessionManagerToRestart(application, autostart);
 
     const bool firstStart = !QFileInfo::exists(desktop.profile.FilePath());
     TfrmToolbar frmToolbar(services, commands);

@@ -3,8 +3,10 @@
 
 #include "bar/BarLayout.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QToolTip>
 
 #include <algorithm>
 #include <utility>
@@ -12,6 +14,14 @@
 namespace {
 
 constexpr int kDropMarkWidth = 2;
+// A drop this close to a button's side adds the items beside it.
+constexpr int kButtonEdge = BarLayout::kButtonSize / 4;
+
+void SetPressed(QWidget* button, bool pressed)
+{
+    if (auto* pressable = qobject_cast<QAbstractButton*>(button))
+        pressable->setDown(pressed);
+}
 
 const QString kButtonDragType = QStringLiteral("application/x-dovrane-button");
 
@@ -30,6 +40,17 @@ int BarDrops::DropIndex(int x, int buttonCount)
     if (x < BarLayout::kFirstButtonLeft)
         return 0;
     return std::min((x - BarLayout::kFirstButtonLeft) / BarLayout::kButtonPitch, buttonCount);
+}
+
+std::optional<int> BarDrops::OpenIndex(int x, int buttonCount)
+{
+    if (x < BarLayout::kFirstButtonLeft)
+        return std::nullopt;
+    const int index = (x - BarLayout::kFirstButtonLeft) / BarLayout::kButtonPitch;
+    const int within = (x - BarLayout::kFirstButtonLeft) % BarLayout::kButtonPitch;
+    if (index >= buttonCount || within < kButtonEdge || within >= BarLayout::kButtonSize - kButtonEdge)
+        return std::nullopt;
+    return index;
 }
 
 QMimeData* BarDrops::ButtonDragData(int bar, int index)
@@ -55,8 +76,50 @@ std::optional<int> BarDrops::ButtonDragIndex(const QMimeData& data, int bar, int
     return index;
 }
 
+void BarDrops::Enter(Kind kind)
+{
+    kind_ = kind;
+    refusals_.clear();
+}
+
+QString BarDrops::RefusalOf(int index, const std::function<QString()>& ask)
+{
+    const auto known = refusals_.constFind(index);
+    if (known != refusals_.constEnd())
+        return *known;
+    return refusals_[index] = ask();
+}
+
+void BarDrops::OverOpener(QDragMoveEvent& event, QWidget& button, const QString& refusal)
+{
+    dropMark_->hide();
+    if (opener_ != &button) {
+        SetPressed(opener_, false);
+        QToolTip::hideText();
+        opener_ = &button;
+    }
+    if (!refusal.isEmpty()) {
+        QToolTip::showText(button.mapToGlobal(QPoint(0, button.height())), refusal, &button);
+        event.ignore();
+        return;
+    }
+    const Qt::DropAction action = ItemsAction(event.possibleActions());
+    if (action == Qt::IgnoreAction) {
+        event.ignore();
+        return;
+    }
+    SetPressed(&button, true);
+    event.setDropAction(action);
+    event.accept();
+}
+
 void BarDrops::Over(QDragMoveEvent& event, int index)
 {
+    if (opener_) {
+        SetPressed(opener_, false);
+        QToolTip::hideText();
+        opener_ = nullptr;
+    }
     if (kind_ == Kind::None) {
         dropMark_->hide();
         event.ignore();
@@ -67,16 +130,33 @@ void BarDrops::Over(QDragMoveEvent& event, int index)
                            kDropMarkWidth, BarLayout::kButtonSize);
     dropMark_->raise();
     dropMark_->show();
-    if (kind_ == Kind::Button)
-        event.setDropAction(Qt::MoveAction);
-    else
-        event.setDropAction(event.proposedAction());
+    const Qt::DropAction action = kind_ == Kind::Button ? Qt::MoveAction : ItemsAction(event.possibleActions());
+    if (action == Qt::IgnoreAction) {
+        dropMark_->hide();
+        event.ignore();
+        return;
+    }
+    event.setDropAction(action);
     event.accept();
+}
+
+Qt::DropAction BarDrops::ItemsAction(Qt::DropActions offered)
+{
+    if (offered & Qt::CopyAction)
+        return Qt::CopyAction;
+    if (offered & Qt::LinkAction)
+        return Qt::LinkAction;
+    return Qt::IgnoreAction;
 }
 
 void BarDrops::End()
 {
     dropMark_->hide();
+    if (opener_) {
+        SetPressed(opener_, false);
+        QToolTip::hideText();
+        opener_ = nullptr;
+    }
 }
 
 void BarDrops::BeginButtonDrag()

@@ -14,16 +14,22 @@
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"
 #include "platform/Services.h"
+#include "platform/Shell.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDrag>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 
 #include <algorithm>
@@ -31,6 +37,8 @@
 namespace {
 
 constexpr int kTooltipMs = 2500;
+// How long a program started from the bar has to take the keyboard.
+constexpr int kStartTakesKeyboardMs = 5000;
 
 // A screen reader sees the bar as a window holding a tool bar, which is named
 // by the bar it shows.
@@ -177,6 +185,10 @@ void TfrmToolbar::CreateControls()
     sbMenu->setToolTipDuration(kTooltipMs);
     sbMenu->setGlyphDrawing(ToolsGlyph);
     sbMenu->setDropDownMenu(menu_.Menu());
+    // A menu that outlived the open bar hands the keyboard back as it closes,
+    // once the command chosen (if any) has run.
+    connect(menu_.Menu(), &QMenu::aboutToHide, this,
+            [this] { QTimer::singleShot(0, this, [this] { DoGiveBackKeyboard(); }); });
     ConnectGuarded(sbMenu, &TSpeedButton::mouseMoved, this, services_.dialogs, [this] { pnlMainMouseMove(); });
 
     CreateSelectors();
@@ -339,8 +351,37 @@ void TfrmToolbar::DoShrink()
     mark_.Clear();
     strip_.ShowFocusMark(mark_.Index());
     fold_.Stop();
+    const bool wasOpen = height() != 1;
     services_.screen.PlaceBar(*this, QSize(1, 1));
     RxClock1->setRunning(false);
+    // A button's tooltip must not float on where the bar was.
+    if (wasOpen)
+        QToolTip::hideText();
+    DoGiveBackKeyboard();
+}
+
+void TfrmToolbar::DoShrinkForStartedProgram()
+{
+    // The program just started takes the keyboard as its window comes, by the
+    // time of the click that started it: handing it back at once would
+    // activate the window before with a later time, and a window manager
+    // that prevents focus stealing would keep the program behind. Given back
+    // only when nothing took it in the meantime.
+    keepKeyboardForStart_ = true;
+    DoShrink();
+    keepKeyboardForStart_ = false;
+    QTimer::singleShot(kStartTakesKeyboardMs, this, [this] { DoGiveBackKeyboard(); });
+}
+
+void TfrmToolbar::DoGiveBackKeyboard()
+{
+    if (keepKeyboardForStart_)
+        return;
+    // The folded bar takes no keys: what the user types goes to the window
+    // that had the keyboard before the bar opened. Not while the command menu
+    // or a dialog of the program is open: they keep it until they close.
+    if (height() == 1 && isActiveWindow() && !QApplication::activePopupWidget() && !QApplication::activeModalWidget())
+        services_.screen.GiveBackKeyboard(*this);
 }
 
 void TfrmToolbar::DoExpand()
@@ -375,6 +416,16 @@ void TfrmToolbar::DoOpenWithKeyboard()
     services_.screen.GiveKeyboard(*this);
 }
 
+void TfrmToolbar::closeEvent(QCloseEvent* event)
+{
+    // Closed through the window manager (Alt+F4): the program ends as Exit
+    // ends it, after the close query has saved. A hidden bar would leave the
+    // program running with nothing at the corner.
+    event->ignore();
+    CloseQuery();
+    QCoreApplication::exit(0);
+}
+
 void TfrmToolbar::keyPressEvent(QKeyEvent* event)
 {
     bool handled = false;
@@ -385,6 +436,10 @@ void TfrmToolbar::keyPressEvent(QKeyEvent* event)
 
 bool TfrmToolbar::DoKey(const QKeyEvent& event)
 {
+    // Keys that reach the folded bar before the keyboard went back are not
+    // meant for it.
+    if (height() == 1)
+        return false;
     const BarKey key = BarKeyFor(event.key(), event.modifiers());
     const int marked = mark_.Index();
     switch (key) {
@@ -441,7 +496,7 @@ void TfrmToolbar::RunButtonApp(TSpeedButton* sender)
     Launcher1.Parameters = fields[Parameters];
     Launcher1.StartDir = fields[StartIn];
     Launcher1.Launch();
-    DoShrink();  // only reached when the launch succeeded
+    DoShrinkForStartedProgram();  // only reached when the launch succeeded
 }
 
 void TfrmToolbar::DoSaveChanges()
@@ -545,6 +600,10 @@ void TfrmToolbar::dragEnterEvent(QDragEnterEvent* event)
     else
         drops_.Enter(BarDrops::Kind::None);
     DoDragOver(*event);
+    // Entered onto a button that refuses the items: the bar still takes the
+    // drag, so that it hears where it moves (an edge or a gap takes them).
+    if (drops_.Brings() != BarDrops::Kind::None)
+        event->accept();
 }
 
 void TfrmToolbar::dragMoveEvent(QDragMoveEvent* event)
@@ -554,10 +613,29 @@ void TfrmToolbar::dragMoveEvent(QDragMoveEvent* event)
 
 void TfrmToolbar::DoDragOver(QDragMoveEvent& event)
 {
-    // Any drag over the bar opens it and holds it open, as the pointer does.
-    fold_.HoldOpen();
+    // Any drag over the bar opens it, as the pointer does.
     Guarded([this] { pnlMainMouseMove(); });
-    drops_.Over(event, GetDropIndex(event.position().toPoint().x()));
+    const int x = event.position().toPoint().x();
+    const std::optional<int> opener =
+        drops_.Brings() == BarDrops::Kind::Items ? BarDrops::OpenIndex(x, ButtonCount()) : std::nullopt;
+    if (opener)
+        drops_.OverOpener(event, *ProgramButtons().at(*opener), GetFilesRefusal(*opener));
+    else
+        drops_.Over(event, GetDropIndex(x));
+    // One the bar takes holds it open even while it rests. A drag the bar
+    // refuses is never told to leave: it holds the bar open only as the
+    // pointer's movements do, else the bar stayed open for good.
+    if (event.isAccepted())
+        fold_.HoldOpen();
+}
+
+QString TfrmToolbar::GetFilesRefusal(int index)
+{
+    return drops_.RefusalOf(index, [this, index] {
+        DefinitionFields fields;
+        DoParseString(index, fields);
+        return FilesRefusalMessage(services_.shell.RefusesFiles(fields[CommandLine]), fields[Title]);
+    });
 }
 
 void TfrmToolbar::DoEndDragOver()
@@ -593,7 +671,16 @@ void TfrmToolbar::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
-    event->setDropAction(event->proposedAction());
+    if (const std::optional<int> opener = BarDrops::OpenIndex(event->position().toPoint().x(), ButtonCount())) {
+        DoDropOnButton(*event, *opener, items);
+        return;
+    }
+    const Qt::DropAction action = BarDrops::ItemsAction(event->possibleActions());
+    if (action == Qt::IgnoreAction) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(action);
     event->accept();
     Guarded([this, index, &items] { DoAddDropped(index, items); });
 }
@@ -620,6 +707,43 @@ void TfrmToolbar::DoAddDropped(int index, const QList<QUrl>& items)
             ShowApplicationError(services_.dialogs, message);
         });
     }
+}
+
+void TfrmToolbar::DoDropOnButton(QDropEvent& event, int index, const QList<QUrl>& items)
+{
+    const QString refusal = GetFilesRefusal(index);
+    if (!refusal.isEmpty()) {
+        event.ignore();
+        QTimer::singleShot(0, this, [this, refusal] { ShowApplicationError(services_.dialogs, refusal); });
+        return;
+    }
+    const Qt::DropAction action = BarDrops::ItemsAction(event.possibleActions());
+    if (action == Qt::IgnoreAction) {
+        event.ignore();
+        return;
+    }
+    event.setDropAction(action);
+    event.accept();
+    DefinitionFields fields;
+    DoParseString(index, fields);
+    QStringList files;
+    for (const QUrl& item : items)
+        files.append(item.isLocalFile() ? item.toLocalFile() : QString::fromUtf8(item.toEncoded()));
+    // Started from the event loop: the drag's source hears of the drop first,
+    // and a failure's error box does not hold the drag.
+    QTimer::singleShot(0, this,
+                       [this, fields, files] { Guarded([this, &fields, &files] { DoOpenWith(fields, files); }); });
+}
+
+void TfrmToolbar::DoOpenWith(const DefinitionFields& fields, const QStringList& files)
+{
+    TRzLauncher opener(services_.shell);
+    opener.ProgramName = fields[CommandLine];
+    opener.Parameters = fields[Parameters];
+    opener.StartDir = fields[StartIn];
+    opener.Files = files;
+    opener.Launch();
+    DoShrinkForStartedProgram();  // only reached when the launch succeeded
 }
 
 void TfrmToolbar::DoMoveButton(int from, int to)

@@ -69,6 +69,8 @@ public:
     void DoRefreshButtons();
     void sbBar1Click(TSpeedButton* sender);
     void DoShrink();
+    // Folds the bar after a program started from it, which takes the keyboard.
+    void DoShrinkForStartedProgram();
     void DoExpand();
     void pnlMainMouseMove();
     // Opens the bar as the pointer's touch of the corner does and gives it the
@@ -116,6 +118,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -147,7 +150,15 @@ private:
     int GetDropIndex(int x) const;
     std::optional<int> GetButtonDragIndex(const QMimeData& mime) const;
     void DoDragButton(TSpeedButton* button);
+    void DoGiveBackKeyboard();
     void DoDragOver(QDragMoveEvent& event);
+    // Items dropped on the middle of button `index` start its program with
+    // them, unless it takes no files: then the drop is refused and the
+    // reason told once the drag has ended.
+    void DoDropOnButton(QDropEvent& event, int index, const QList<QUrl>& items);
+    void DoOpenWith(const DefinitionFields& fields, const QStringList& files);
+    // Why button `index`'s program cannot open files; empty when it can.
+    QString GetFilesRefusal(int index);
     void DoEndDragOver();
     bool DoKey(const QKeyEvent& event);
     // A right-button release over `widget`: a program button's menu, or the
@@ -171,6 +182,7 @@ private:
     const Services& services_;
     const BarCommands commands_;
     bool shown_ = false;
+    bool keepKeyboardForStart_ = false;  // while folding for a started program
 
     Bars bars_;
     TPanel* pnlMain;

@@ -84,14 +84,14 @@ void TfrmToolbar::DoButtonMenuChoice(int bar, int index, const QString& definiti
         launcher.StartDir = fields[StartIn];
         launcher.Action = choice.action;
         launcher.Launch();
-        DoShrink();  // only reached when the launch succeeded
+        DoShrinkForStartedProgram();  // only reached when the launch succeeded
         return;
     case ButtonMenuChoice::Kind::OpenFolder:
         launcher.ProgramName = ContainingFolder(fields[CommandLine]);
         if (launcher.ProgramName.isEmpty())
             return;  // gone since the menu opened
         launcher.Launch();
-        DoShrink();
+        DoShrinkForStartedProgram();  // the file manager takes the keyboard
         return;
     case ButtonMenuChoice::Kind::Edit: DoEditDefinition(bar, index, definition); return;
     case ButtonMenuChoice::Kind::Remove: DoRemoveDefinition(bar, index, definition); return;

@@ -48,9 +48,31 @@ QString LaunchErrorMessage(LaunchFailure failure)
     return {};
 }
 
+QString FilesRefusalMessage(FilesRefusal refusal, const QString& title)
+{
+    switch (refusal) {
+    case FilesRefusal::None: return {};
+    case FilesRefusal::Folder:
+        return QCoreApplication::translate("TRzLauncher", "\"%1\" is a folder: it cannot open files").arg(title);
+    case FilesRefusal::Document:
+        return QCoreApplication::translate("TRzLauncher", "\"%1\" is a document, not a program: it cannot open files")
+            .arg(title);
+    case FilesRefusal::Address:
+        return QCoreApplication::translate("TRzLauncher", "\"%1\" is a web address: it cannot open files").arg(title);
+    case FilesRefusal::Link:
+        return QCoreApplication::translate("TRzLauncher", "\"%1\" is a link to an address: it cannot open files")
+            .arg(title);
+    case FilesRefusal::EntryTakesNoFiles:
+        return QCoreApplication::translate("TRzLauncher",
+                                           "\"%1\" does not take files: its desktop entry has no place for them")
+            .arg(title);
+    }
+    return {};
+}
+
 void TRzLauncher::Launch()
 {
-    const ShellResult result = shell_.Execute({ProgramName, Parameters, StartDir, Action});
+    const ShellResult result = shell_.Execute({ProgramName, Parameters, StartDir, Action, Files});
     if (!result.ok) {
         const QString message = result.message.isEmpty() ? LaunchErrorMessage(result.failure) : result.message;
         throw ELaunchError(message, static_cast<int>(result.failure));

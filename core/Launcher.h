@@ -5,9 +5,11 @@
 #include "core/Errors.h"
 
 #include <QString>
+#include <QStringList>
 
 class IShell;
 enum class LaunchFailure : int;  // platform/Shell.h
+enum class FilesRefusal;         // platform/Shell.h
 
 // How a started program's first window is to be shown. Every launcher shows
 // it normally, and the desktop takes no wish of the kind from a launcher, so
@@ -26,6 +28,9 @@ public:
 // names no kind.
 QString LaunchErrorMessage(LaunchFailure failure);
 
+// Why the program `title` cannot open files dropped on it; empty when it can.
+QString FilesRefusalMessage(FilesRefusal refusal, const QString& title);
+
 class TRzLauncher {
 public:
     explicit TRzLauncher(IShell& shell) : shell_(shell) {}
@@ -34,6 +39,7 @@ public:
     QString Parameters;   // handed to what is opened
     QString StartDir;     // working folder; empty: the current folder
     QString Action;       // one of a launcher's actions, in place of its main command; empty: none
+    QStringList Files;    // handed to the program after Parameters, each as it stands
     TShowMode ShowMode = TShowMode::smNormal;
 
     // Opens ProgramName with the default action of its type; raises

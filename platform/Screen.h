@@ -61,4 +61,8 @@ public:
     // the monitor that holds the bar (a position saved on another monitor,
     // or for monitors that are no longer there).
     virtual void KeepOnBarMonitor(QWidget& window) = 0;
+    // The folded `bar` is the active window: the window of another program
+    // that had the keyboard before BringToFront or GiveKeyboard took it gets
+    // it back, if it still exists and is still shown.
+    virtual void GiveBackKeyboard(QWidget& bar) = 0;
 };

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 struct ShellRequest {
@@ -14,6 +15,20 @@ struct ShellRequest {
     // One of the actions a launcher offers (LauncherActions), started in
     // place of its main command; empty: the main command.
     QString action = {};
+    // Files (paths or addresses) handed to the program after its parameters,
+    // each one argument as it stands, never split; a desktop entry places
+    // them through its field codes.
+    QStringList files = {};
+};
+
+// Why a program cannot be started with files handed to it.
+enum class FilesRefusal {
+    None,               // it takes files
+    Folder,             // a folder opens, it starts nothing
+    Document,           // a document opens with its application
+    Address,            // a web address (or other URI) opens with its handler
+    Link,               // a desktop entry that links to an address
+    EntryTakesNoFiles,  // a desktop entry whose command has no place for files
 };
 
 // An action that a launcher of the desktop offers beside its main command
@@ -57,6 +72,8 @@ struct ShellResult {
 class IShell {
 public:
     virtual ~IShell() = default;
+    // With files, only a target that takes them starts (see RefusesFiles);
+    // any other fails with NoAssociation and opens nothing.
     virtual ShellResult Execute(const ShellRequest& request) = 0;
     // Whether `address` is a URI that opens with an application of the
     // desktop: a web address (or any other scheme) with a handler, or a file:
@@ -73,4 +90,7 @@ public:
     // The actions a launcher of the desktop offers, in its order; none for
     // any other file.
     virtual QList<LauncherAction> LauncherActions(const QString& path) = 0;
+    // Whether `file`, started as Execute starts it, takes files handed to it.
+    // A file that cannot be found is not refused here: starting it tells why.
+    virtual FilesRefusal RefusesFiles(const QString& file) = 0;
 };

@@ -13,6 +13,8 @@ packages=(
   # own texts in other languages (run)
   qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools qt6-translations-l10n
   libglib2.0-dev zlib1g-dev libx11-dev
+  # startup notification of the programs started (X11)
+  libstartup-notification0-dev
   # tests: RandR monitors laid out on one Xvfb screen
   libxrandr-dev
   # install files and the Debian package: icon sizes, Depends from the binary
@@ -34,6 +36,13 @@ packages=(
   dbus-daemon libxtst-dev xrestop
   # tests: the accessibility bus and a screen reader's view of it (AT-SPI)
   at-spi2-core python3-pyatspi
+  # tests: GTK 3 and GTK 4 windows of the tests' own and Thunar to drag
+  # from, also under xfwm4
+  python3-gi gir1.2-gtk-3.0 gir1.2-gtk-4.0 thunar xfwm4 xfce4-settings
+  # tests: a session manager on the session management library
+  libsm-dev
+  # the bar tells drag sources of its outline (the shape extension)
+  libxext-dev
   # the installed layout's validators, and the Debian package's
   desktop-file-utils appstream man-db lintian
   # the format and shell-script checks

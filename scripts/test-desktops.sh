@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the bar under every desktop that runs here, each started several
-# times: scripts/test-desktops.sh [window manager...]
+# times, and, under the X window managers that prevent focus stealing (KWin,
+# xfwm4), that a program started from the bar comes up in front with the
+# focus: scripts/test-desktops.sh [window manager...]
 # Prints one line per desktop and ends non-zero when one failed. Screenshots
 # of each run go to build/desktops/<window manager>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-desktops.sh
 cmake --preset test
-cmake --build --preset test -j"$(nproc)" --target dovrane kwinpointer mutterpointer wlrpointer
+cmake --build --preset test -j"$(nproc)" --target dovrane kwinpointer mutterpointer wlrpointer e2e_dragsource \
+  e2e_startupwatch
 
 desktops=("$@")
 [ ${#desktops[@]} -gt 0 ] || desktops=(openbox xfwm4 i3 fluxbox icewm kwin mutter kwin-wayland mutter-wayland sway)
@@ -24,6 +27,23 @@ for wm in "${desktops[@]}"; do
     passed=$((passed + 1))
   else
     echo "$wm: FAILED ($(grep -m1 FAIL "$artifacts/log" || tail -n1 "$artifacts/log"))"
+    failed=$((failed + 1))
+  fi
+done
+
+# Startup notification and the focus of a program started from the bar.
+for wm in kwin xfwm4; do
+  [[ " ${desktops[*]} " == *" $wm "* ]] || continue
+  artifacts=$PWD/build/desktops/$wm-started-in-front
+  rm -rf "$artifacts"
+  mkdir -p "$artifacts"
+  if E2E_WM=$wm E2E_ARTIFACTS=$artifacts DRAGSOURCE=$PWD/build/test/tests/e2e/e2e_dragsource \
+    STARTUPWATCH=$PWD/build/test/tests/e2e/e2e_startupwatch \
+    bash tests/e2e/e2e_opener.sh build/test/app/dovrane >"$artifacts/log" 2>&1; then
+    echo "$wm, a program started in front: passed"
+    passed=$((passed + 1))
+  else
+    echo "$wm, a program started in front: FAILED ($(grep -m1 FAIL "$artifacts/log" || tail -n1 "$artifacts/log"))"
     failed=$((failed + 1))
   fi
 done

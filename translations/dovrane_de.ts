@@ -112,6 +112,10 @@
         <source>This desktop entry no longer offers that action</source>
         <translation>Dieser Desktop-Eintrag bietet diese Aktion nicht mehr an</translation>
     </message>
+    <message>
+        <source>Starting %1</source>
+        <translation>%1 wird gestartet</translation>
+    </message>
 </context>
 <context>
     <name>IconExtraction</name>
@@ -261,6 +265,26 @@
     <message>
         <source>No association for specified file type</source>
         <translation>Dem angegebenen Dateityp ist keine Anwendung zugeordnet</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a folder: it cannot open files</source>
+        <translation>„%1“ ist ein Ordner: er kann keine Dateien öffnen</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a document, not a program: it cannot open files</source>
+        <translation>„%1“ ist ein Dokument, kein Programm: es kann keine Dateien öffnen</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a web address: it cannot open files</source>
+        <translation>„%1“ ist eine Webadresse: sie kann keine Dateien öffnen</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a link to an address: it cannot open files</source>
+        <translation>„%1“ ist ein Verweis auf eine Adresse: er kann keine Dateien öffnen</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; does not take files: its desktop entry has no place for them</source>
+        <translation>„%1“ nimmt keine Dateien an: sein Desktop-Eintrag sieht keinen Platz dafür vor</translation>
     </message>
 </context>
 <context>

@@ -77,6 +77,28 @@ bool QuotesFileFieldCode(const char* exec)
     return false;
 }
 
+// Whether an Exec value has a place for files or URIs (%f %F %u %U); "%%" is
+// a percent sign of its own.
+bool HasFileFieldCode(const char* exec)
+{
+    for (const char* c = exec; *c; ++c) {
+        if (*c == '%' && c[1]) {
+            ++c;
+            if (std::strchr("fFuU", *c))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Reads the desktop entry at `path` into `keys`, once, as a regular file of a
+// desktop entry's size; false when it cannot be read.
+bool ReadDesktopEntry(const QByteArray& path, GKeyFile* keys)
+{
+    const std::optional<QByteArray> text = ReadRegularFile(QFile::decodeName(path), kMaxDesktopEntryBytes);
+    return text && g_key_file_load_from_data(keys, text->constData(), gsize(text->size()), G_KEY_FILE_NONE, nullptr);
+}
+
 ShellResult LaunchErrorFailure(const GioFunctions& gio, const GError* error)
 {
     // GLib's spawn errors each stand for one errno value.
@@ -138,14 +160,54 @@ void SetUpApplicationProcess(gpointer folder)
     }
 }
 
+// What the desktop is told of a start of `app`.
+IStartupNotice::Launchee LauncheeOf(const GioFunctions& gio, GAppInfo* app)
+{
+    IStartupNotice::Launchee launchee;
+    launchee.name = QString::fromUtf8(gio.app_info_get_name(app));
+    const char* executable = gio.app_info_get_executable(app);
+    if (executable && *executable) {
+        g_autofree char* binary = g_path_get_basename(executable);
+        launchee.binary = QFile::decodeName(binary);
+    }
+    if (GIcon* icon = gio.app_info_get_icon(app)) {
+        g_autofree char* name = gio.icon_to_string(icon);
+        launchee.icon = QString::fromUtf8(name);
+    }
+    launchee.description = QCoreApplication::translate("GioLaunch", "Starting %1").arg(launchee.name);
+    if (gio.type_check_instance_is_a(reinterpret_cast<GTypeInstance*>(app), gio.desktop_app_info_get_type()))
+        launchee.wmClass =
+            QString::fromUtf8(gio.desktop_app_info_get_startup_wm_class(reinterpret_cast<GDesktopAppInfo*>(app)));
+    return launchee;
+}
+
+// Whether a start of `app` is announced: unless its desktop entry says that
+// it never ends an announcement (StartupNotify=false), which would leave the
+// busy pointer up until the announcement ends by itself.
+bool AnnouncesStart(const GioFunctions& gio, GAppInfo* app)
+{
+    if (!gio.type_check_instance_is_a(reinterpret_cast<GTypeInstance*>(app), gio.desktop_app_info_get_type()))
+        return true;
+    auto* entry = reinterpret_cast<GDesktopAppInfo*>(app);
+    return !gio.desktop_app_info_has_key(entry, "StartupNotify") ||
+           gio.desktop_app_info_get_boolean(entry, "StartupNotify");
+}
+
 // Starts `app` with the URIs. A desktop entry's own "Path" names its working
-// folder; otherwise it starts in `folder` (empty: the current folder).
+// folder; otherwise it starts in `folder` (empty: the current folder). Each
+// process it starts receives the announcement's id.
 ShellResult LaunchApplication(const GioFunctions& gio, GAppInfo* app, const QList<QByteArray>& uris,
-                              const QByteArray& folder)
+                              const QByteArray& folder, IStartupNotice* notice)
 {
     GList* uriList = nullptr;
     for (auto uri = uris.crbegin(); uri != uris.crend(); ++uri)
         uriList = g_list_prepend(uriList, const_cast<char*>(uri->constData()));
+
+    const QByteArray startupId =
+        notice && AnnouncesStart(gio, app) ? notice->Begin(LauncheeOf(gio, app)) : QByteArray();
+    const GioObject<GAppLaunchContext> context(gio.app_launch_context_new());
+    if (!startupId.isEmpty())
+        gio.app_launch_context_setenv(context.get(), "DESKTOP_STARTUP_ID", startupId.constData());
 
     g_autoptr(GError) error = nullptr;
     gboolean started;
@@ -154,19 +216,22 @@ ShellResult LaunchApplication(const GioFunctions& gio, GAppInfo* app, const QLis
         g_autofree char* ownFolder = gio.desktop_app_info_get_string(entry, "Path");
         const bool useFolder = !folder.isEmpty() && !(ownFolder && *ownFolder);
         started = gio.desktop_app_info_launch_uris_as_manager(
-            entry, uriList, nullptr, GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_STDIN_FROM_DEV_NULL),
+            entry, uriList, context.get(), GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_STDIN_FROM_DEV_NULL),
             SetUpApplicationProcess, useFolder ? const_cast<char*>(folder.constData()) : nullptr, nullptr, nullptr,
             &error);
     } else {
-        started = gio.app_info_launch_uris(app, uriList, nullptr, &error);
+        started = gio.app_info_launch_uris(app, uriList, context.get(), &error);
     }
     g_list_free(uriList);
+    if (!started && !startupId.isEmpty())
+        notice->End(startupId);
     return started ? Success() : LaunchErrorFailure(gio, error);
 }
 
 }  // namespace
 
-ShellResult OpenWithDefaultApplication(const QByteArray& path, const struct stat& info, const QByteArray& folder)
+ShellResult OpenWithDefaultApplication(const QByteArray& path, const struct stat& info, const QByteArray& folder,
+                                       IStartupNotice* notice)
 {
     const int needed = S_ISDIR(info.st_mode) ? R_OK | X_OK : R_OK;
     if (access(path.constData(), needed) != 0)
@@ -187,10 +252,10 @@ ShellResult OpenWithDefaultApplication(const QByteArray& path, const struct stat
     if (!app)
         return Failure(kNoAssociation);
     g_autofree char* uri = gio->file_get_uri(file.get());
-    return LaunchApplication(*gio, app.get(), {QByteArray(uri)}, folder);
+    return LaunchApplication(*gio, app.get(), {QByteArray(uri)}, folder, notice);
 }
 
-ShellResult OpenUri(const QByteArray& uri, const char* scheme, const QByteArray& folder)
+ShellResult OpenUri(const QByteArray& uri, const char* scheme, const QByteArray& folder, IStartupNotice* notice)
 {
     if (std::optional<ShellResult> failure = CheckWorkingFolder(folder))
         return *failure;
@@ -200,29 +265,44 @@ ShellResult OpenUri(const QByteArray& uri, const char* scheme, const QByteArray&
     const GioObject<GAppInfo> app(gio->app_info_get_default_for_uri_scheme(scheme));
     if (!app)
         return Failure(kNoAssociation);
-    return LaunchApplication(*gio, app.get(), {uri}, folder);
+    return LaunchApplication(*gio, app.get(), {uri}, folder, notice);
 }
 
-ShellResult StartDesktopEntry(const QByteArray& path, const QString& parameters, const QByteArray& folder,
-                              const QString& action)
+FilesRefusal DesktopEntryRefusesFiles(const QByteArray& path)
+{
+    g_autoptr(GKeyFile) keys = g_key_file_new();
+    if (!ReadDesktopEntry(path, keys))
+        return FilesRefusal::None;
+    g_autofree char* type = g_key_file_get_string(keys, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_TYPE, nullptr);
+    if (g_strcmp0(type, G_KEY_FILE_DESKTOP_TYPE_LINK) == 0)
+        return FilesRefusal::Link;
+    if (g_strcmp0(type, G_KEY_FILE_DESKTOP_TYPE_APPLICATION) != 0)
+        return FilesRefusal::None;  // starts nothing at all: its start says so
+    g_autofree char* exec = g_key_file_get_string(keys, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_EXEC, nullptr);
+    return exec && HasFileFieldCode(exec) ? FilesRefusal::None : FilesRefusal::EntryTakesNoFiles;
+}
+
+ShellResult StartDesktopEntry(const QByteArray& path, const QString& parameters, const QStringList& files,
+                              const QByteArray& folder, IStartupNotice* notice, const QString& action)
 {
     if (access(path.constData(), R_OK) != 0)
         return UnreachableFailure(path, errno);
     // Read once, as a regular file: the entry started is the one checked.
-    const std::optional<QByteArray> text = ReadRegularFile(QFile::decodeName(path), kMaxDesktopEntryBytes);
     g_autoptr(GKeyFile) keys = g_key_file_new();
-    if (!text || !g_key_file_load_from_data(keys, text->constData(), gsize(text->size()), G_KEY_FILE_NONE, nullptr))
+    if (!ReadDesktopEntry(path, keys))
         return {false, kBadFormat, QCoreApplication::translate("GioLaunch", "This desktop entry cannot be read")};
     g_autofree char* type = g_key_file_get_string(keys, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_TYPE, nullptr);
 
     if (!action.isEmpty() && g_strcmp0(type, G_KEY_FILE_DESKTOP_TYPE_APPLICATION) != 0)
         return Failure(kNoAssociation);
     if (g_strcmp0(type, G_KEY_FILE_DESKTOP_TYPE_LINK) == 0) {
+        if (!files.isEmpty())
+            return Failure(kNoAssociation);
         g_autofree char* url =
             g_key_file_get_string(keys, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_URL, nullptr);
         if (!url || !*url)
             return {false, kBadFormat, QCoreApplication::translate("GioLaunch", "This link names no address to open")};
-        return OpenAddress(url, folder);
+        return OpenAddress(url, folder, notice);
     }
     if (g_strcmp0(type, G_KEY_FILE_DESKTOP_TYPE_APPLICATION) != 0)
         return Failure(kNoAssociation);  // a folder entry or an unknown type: nothing to start
@@ -246,8 +326,11 @@ ShellResult StartDesktopEntry(const QByteArray& path, const QString& parameters,
         return Failure(kFileNotFound);
     auto* app = reinterpret_cast<GAppInfo*>(entry.get());  // a desktop entry is one kind of GAppInfo
 
-    const QList<QByteArray> arguments = ArgumentsOf(parameters);
-    if (!arguments.isEmpty() && QuotesFileFieldCode(gio->app_info_get_commandline(app))) {
+    const char* exec = gio->app_info_get_commandline(app);
+    if (!files.isEmpty() && !(exec && HasFileFieldCode(exec)))
+        return Failure(kNoAssociation);  // its command would leave them out
+    const QList<QByteArray> arguments = ArgumentsOf(parameters, files);
+    if (!arguments.isEmpty() && QuotesFileFieldCode(exec)) {
         return {false, kOtherFailure,
                 QCoreApplication::translate(
                     "GioLaunch", "This desktop entry cannot take parameters: its command quotes the place for them")};
@@ -262,7 +345,7 @@ ShellResult StartDesktopEntry(const QByteArray& path, const QString& parameters,
         g_autofree char* uri = gio->file_get_uri(file.get());
         uris.append(QByteArray(uri));
     }
-    return LaunchApplication(*gio, app, uris, folder);
+    return LaunchApplication(*gio, app, uris, folder, notice);
 }
 
 }  // namespace linuxshell

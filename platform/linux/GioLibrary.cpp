@@ -38,7 +38,16 @@ std::unique_ptr<GioFunctions> Load()
         Resolve(library, "g_file_new_for_commandline_arg_and_cwd", gio->file_new_for_commandline_arg_and_cwd) &&
         Resolve(library, "g_file_get_uri", gio->file_get_uri) &&
         Resolve(library, "g_file_query_info", gio->file_query_info) &&
-        Resolve(library, "g_file_info_get_content_type", gio->file_info_get_content_type);
+        Resolve(library, "g_file_info_get_content_type", gio->file_info_get_content_type) &&
+        Resolve(library, "g_app_info_get_name", gio->app_info_get_name) &&
+        Resolve(library, "g_app_info_get_executable", gio->app_info_get_executable) &&
+        Resolve(library, "g_app_info_get_icon", gio->app_info_get_icon) &&
+        Resolve(library, "g_icon_to_string", gio->icon_to_string) &&
+        Resolve(library, "g_desktop_app_info_get_startup_wm_class", gio->desktop_app_info_get_startup_wm_class) &&
+        Resolve(library, "g_desktop_app_info_has_key", gio->desktop_app_info_has_key) &&
+        Resolve(library, "g_desktop_app_info_get_boolean", gio->desktop_app_info_get_boolean) &&
+        Resolve(library, "g_app_launch_context_new", gio->app_launch_context_new) &&
+        Resolve(library, "g_app_launch_context_setenv", gio->app_launch_context_setenv);
     return complete ? std::move(gio) : nullptr;
 }
 

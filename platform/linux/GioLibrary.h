@@ -32,6 +32,15 @@ struct GioFunctions {
     decltype(&g_file_get_uri) file_get_uri;
     decltype(&g_file_query_info) file_query_info;
     decltype(&g_file_info_get_content_type) file_info_get_content_type;
+    decltype(&g_app_info_get_name) app_info_get_name;
+    decltype(&g_app_info_get_executable) app_info_get_executable;
+    decltype(&g_app_info_get_icon) app_info_get_icon;
+    decltype(&g_icon_to_string) icon_to_string;
+    decltype(&g_desktop_app_info_get_startup_wm_class) desktop_app_info_get_startup_wm_class;
+    decltype(&g_desktop_app_info_has_key) desktop_app_info_has_key;
+    decltype(&g_desktop_app_info_get_boolean) desktop_app_info_get_boolean;
+    decltype(&g_app_launch_context_new) app_launch_context_new;
+    decltype(&g_app_launch_context_setenv) app_launch_context_setenv;
 };
 
 // The functions, loaded on the first call; nullptr when GIO cannot be loaded.

@@ -8,8 +8,12 @@
 
 #if DOVRANE_X11
 #include "platform/x11/X11Screen.h"
+#include "platform/x11/X11StartupNotice.h"
 
 #include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 #endif
 
 std::vector<char*> ChooseWindowingSystem(int argc, char* argv[])
@@ -52,11 +56,33 @@ std::unique_ptr<IScreen> CreateScreen(QGuiApplication& application)
     return std::make_unique<QtScreen>(application);
 }
 
+std::unique_ptr<IStartupNotice> CreateStartupNotice(QGuiApplication& application)
+{
+#if DOVRANE_X11
+    auto* x11 = application.nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 && x11->connection()) {
+        // The screen that DISPLAY names, as Qt connected to it.
+        int screen = 0;
+        char* host = nullptr;
+        int display = 0;
+        if (!xcb_parse_display(nullptr, &host, &display, &screen))
+            screen = 0;
+        std::free(host);
+        return std::make_unique<X11StartupNotice>(application, x11->connection(), screen);
+    }
+#else
+    Q_UNUSED(application);
+#endif
+    return nullptr;
+}
+
 LinuxServices::LinuxServices(QGuiApplication& application)
     : profile(LinuxProfileFile::DefaultFolder()),
       icons(application.devicePixelRatio()),
       dialogs(StateFolder()),
       screen(CreateScreen(application)),
+      startupNotice(CreateStartupNotice(application)),
       services{profile, shell, icons, dialogs, *screen}
 {
+    shell.AnnounceStartsTo(startupNotice.get());
 }

@@ -5,6 +5,7 @@
 // the windowing system it runs on.
 
 #include "platform/Services.h"
+#include "platform/StartupNotice.h"
 #include "platform/linux/LinuxIconService.h"
 #include "platform/linux/LinuxProfileFile.h"
 #include "platform/linux/LinuxShell.h"
@@ -36,9 +37,14 @@ struct LinuxServices {
     LinuxIconService icons;
     QtDialogs dialogs;
     std::unique_ptr<IScreen> screen;
+    std::unique_ptr<IStartupNotice> startupNotice;  // none without an X display
     const Services services;
 };
 
 // The screen service for the application's windowing system: the X11 screen
 // on X11 (when built with it), Qt's screen without desktop hints on any other.
 std::unique_ptr<IScreen> CreateScreen(QGuiApplication& application);
+
+// The startup notification of the programs started, on an X display (an X11
+// session or Xwayland); nothing on any other.
+std::unique_ptr<IStartupNotice> CreateStartupNotice(QGuiApplication& application);

@@ -13,8 +13,21 @@ namespace {
 
 enum class Action { Default, OpenOnly };
 
-ShellResult OpenPath(const QByteArray& file, const QString& parameters, const QByteArray& folder, Action action,
-                     const QString& entryAction = {})
+enum class Kind { DesktopEntry, Program, Other };
+
+Kind KindOf(const Located& target)
+{
+    if (!S_ISREG(target.info.st_mode))
+        return Kind::Other;
+    if (IsDesktopEntryName(QFile::decodeName(target.path)))
+        return Kind::DesktopEntry;
+    if (target.info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH))
+        return Kind::Program;
+    return Kind::Other;
+}
+
+ShellResult OpenPath(const QByteArray& file, const QString& parameters, const QStringList& files,
+                     const QByteArray& folder, Action action, IStartupNotice* notice, const QString& entryAction = {})
 {
     const Located target = Locate(file);
     if (target.failure)
@@ -22,29 +35,31 @@ ShellResult OpenPath(const QByteArray& file, const QString& parameters, const QB
     if (std::optional<ShellResult> failure = CheckWorkingFolder(folder))
         return *failure;
 
-    const bool regular = S_ISREG(target.info.st_mode);
-    if (action == Action::Default && regular && IsDesktopEntryName(QFile::decodeName(target.path)))
-        return StartDesktopEntry(target.path, parameters, folder, entryAction);
+    const Kind kind = action == Action::Default ? KindOf(target) : Kind::Other;
+    if (kind == Kind::DesktopEntry)
+        return StartDesktopEntry(target.path, parameters, files, folder, notice, entryAction);
     if (!entryAction.isEmpty())
         return Failure(kNoAssociation);  // only a desktop entry has actions
-    if (action == Action::Default && regular && (target.info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)))
-        return StartProgram(target.path, parameters, folder);
-    return OpenWithDefaultApplication(target.path, target.info, folder);
+    if (kind == Kind::Program)
+        return StartAnnouncedProgram(target.path, ArgumentsOf(parameters, files), folder, notice);
+    if (!files.isEmpty())
+        return Failure(kNoAssociation);  // a folder or a document takes no files
+    return OpenWithDefaultApplication(target.path, target.info, folder, notice);
 }
 
 }  // namespace
 
-ShellResult OpenAddress(const QByteArray& address, const QByteArray& folder)
+ShellResult OpenAddress(const QByteArray& address, const QByteArray& folder, IStartupNotice* notice)
 {
     g_autofree char* scheme = g_uri_parse_scheme(address.constData());
     if (!scheme)
-        return OpenPath(address, {}, folder, Action::OpenOnly);
+        return OpenPath(address, {}, {}, folder, Action::OpenOnly, notice);
     if (g_ascii_strcasecmp(scheme, "file") != 0)
-        return OpenUri(address, scheme, folder);
+        return OpenUri(address, scheme, folder, notice);
     g_autofree char* path = g_filename_from_uri(address.constData(), nullptr, nullptr);
     if (!path)
         return Failure(kFileNotFound);
-    return OpenPath(path, {}, folder, Action::OpenOnly);
+    return OpenPath(path, {}, {}, folder, Action::OpenOnly, notice);
 }
 
 }  // namespace linuxshell
@@ -60,10 +75,16 @@ ShellResult LinuxShell::Execute(const ShellRequest& request)
     if (folder.contains('\0'))
         return Failure(kPathNotFound);
 
+    for (const QString& handed : request.files) {
+        if (handed.isEmpty() || handed.contains(QChar(0)))
+            return Failure(kFileNotFound);
+    }
+
     g_autofree char* scheme = g_uri_parse_scheme(file.constData());
     if (scheme)
-        return request.action.isEmpty() ? OpenAddress(file, folder) : Failure(kNoAssociation);
-    return OpenPath(file, request.parameters, folder, Action::Default, request.action);
+        return request.action.isEmpty() && request.files.isEmpty() ? OpenAddress(file, folder, notice_)
+                                                                   : Failure(kNoAssociation);
+    return OpenPath(file, request.parameters, request.files, folder, Action::Default, notice_, request.action);
 }
 
 bool LinuxShell::OpensAddress(const QString& address)
@@ -102,4 +123,24 @@ QList<LauncherAction> LinuxShell::LauncherActions(const QString& path)
     for (const DesktopEntryAction& action : DesktopEntryActions(path))
         actions.append({action.id, action.name, action.icon});
     return actions;
+}
+
+FilesRefusal LinuxShell::RefusesFiles(const QString& file)
+{
+    using namespace linuxshell;
+    const QByteArray text = QFile::encodeName(file);
+    if (text.isEmpty() || text.contains('\0'))
+        return FilesRefusal::None;
+    g_autofree char* scheme = g_uri_parse_scheme(text.constData());
+    if (scheme)
+        return FilesRefusal::Address;
+    const Located target = Locate(text);
+    if (target.failure)
+        return FilesRefusal::None;
+    switch (KindOf(target)) {
+    case Kind::DesktopEntry: return DesktopEntryRefusesFiles(target.path);
+    case Kind::Program: return FilesRefusal::None;
+    case Kind::Other: break;
+    }
+    return S_ISDIR(target.info.st_mode) ? FilesRefusal::Folder : FilesRefusal::Document;
 }

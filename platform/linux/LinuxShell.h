@@ -24,12 +24,21 @@
 // are known before Execute returns.
 
 #include "platform/Shell.h"
+#include "platform/StartupNotice.h"
 
 class LinuxShell : public IShell {
 public:
+    // Every start from here on is announced to `notice` (startup
+    // notification); none: not announced. It outlives the shell's use.
+    void AnnounceStartsTo(IStartupNotice* notice) { notice_ = notice; }
+
     ShellResult Execute(const ShellRequest& request) override;
     bool OpensAddress(const QString& address) override;
     bool FindsOnPath(const QString& name) override;
     std::optional<QString> LauncherTitle(const QString& path) override;
     QList<LauncherAction> LauncherActions(const QString& path) override;
+    FilesRefusal RefusesFiles(const QString& file) override;
+
+private:
+    IStartupNotice* notice_ = nullptr;
 };

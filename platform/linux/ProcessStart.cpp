@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace linuxshell {
@@ -63,7 +64,22 @@ struct StartPlan {
     const char* program;  // absolute path
     char* const* argv;
     const char* folder;  // null: stay in the current folder
+    char* const* envp;   // null: the launcher's own environment
 };
+
+constexpr char kStartupIdVariable[] = "DESKTOP_STARTUP_ID=";
+
+// The launcher's environment with DESKTOP_STARTUP_ID set to `startupId`.
+QList<QByteArray> EnvironmentWithStartupId(const QByteArray& startupId)
+{
+    QList<QByteArray> environment;
+    for (char** variable = environ; *variable; ++variable) {
+        if (std::strncmp(*variable, kStartupIdVariable, sizeof kStartupIdVariable - 1) != 0)
+            environment.append(QByteArray(*variable));
+    }
+    environment.append(kStartupIdVariable + startupId);
+    return environment;
+}
 
 // Only async-signal-safe calls from here on: the program may have threads.
 [[noreturn]] void Report(int statusPipe, StartFailure::Step step, int error)
@@ -88,21 +104,32 @@ struct StartPlan {
     // None of the launcher's files stay open in the program.
     close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC);
 
-    execv(plan.program, plan.argv);
+    if (plan.envp)
+        execve(plan.program, plan.argv, plan.envp);
+    else
+        execv(plan.program, plan.argv);
     Report(statusPipe, StartFailure::Exec, errno);
 }
 
 }  // namespace
 
-ShellResult StartProgram(const QByteArray& path, const QString& parameters, const QByteArray& folder)
+ShellResult StartProgram(const QByteArray& path, const QList<QByteArray>& arguments, const QByteArray& folder,
+                         const QByteArray& startupId)
 {
-    const QList<QByteArray> arguments = ArgumentsOf(parameters);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path.constData()));
     for (const QByteArray& argument : arguments)
         argv.push_back(const_cast<char*>(argument.constData()));
     argv.push_back(nullptr);
-    const StartPlan plan{path.constData(), argv.data(), folder.isEmpty() ? nullptr : folder.constData()};
+    // Made before the fork: the new process may only make async-signal-safe calls.
+    const QList<QByteArray> environment =
+        startupId.isEmpty() ? QList<QByteArray>() : EnvironmentWithStartupId(startupId);
+    std::vector<char*> envp;
+    for (const QByteArray& variable : environment)
+        envp.push_back(const_cast<char*>(variable.constData()));
+    envp.push_back(nullptr);
+    const StartPlan plan{path.constData(), argv.data(), folder.isEmpty() ? nullptr : folder.constData(),
+                         startupId.isEmpty() ? nullptr : envp.data()};
 
     int status[2];
     if (pipe2(status, O_CLOEXEC) != 0)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/ShellParts.h"
 
+#include <QFile>
+
 #include <utility>
 
 namespace linuxshell {
@@ -106,11 +108,13 @@ QStringList SplitParameters(const QString& text)
     return words;
 }
 
-QList<QByteArray> ArgumentsOf(const QString& parameters)
+QList<QByteArray> ArgumentsOf(const QString& parameters, const QStringList& files)
 {
     QList<QByteArray> arguments;
     for (const QString& word : SplitParameters(parameters))
         arguments.append(word.toUtf8());
+    for (const QString& file : files)
+        arguments.append(QFile::encodeName(file));
     return arguments;
 }
 

@@ -6,6 +6,7 @@
 // and desktop entries). LinuxShell.cpp picks the way for each request.
 
 #include "platform/Shell.h"
+#include "platform/StartupNotice.h"
 
 #include <QByteArray>
 #include <QList>
@@ -73,8 +74,9 @@ std::optional<ShellResult> CheckWorkingFolder(const QByteArray& folder);
 // quotes takes the next character as it is; inside double quotes it does so
 // before " \ $ and `. $HOME, $(...), `...`, *, ; and | stay literal.
 QStringList SplitParameters(const QString& parameters);
-// The same, as the bytes handed to a program.
-QList<QByteArray> ArgumentsOf(const QString& parameters);
+// The same, as the bytes handed to a program, followed by `files` as they
+// stand, one argument each.
+QList<QByteArray> ArgumentsOf(const QString& parameters, const QStringList& files = {});
 
 // ---- Programs started directly (ProcessStart.cpp) ---------------------------
 
@@ -85,28 +87,46 @@ void DetachAndResetSignals();
 
 // Starts the program through a short-lived middle process, so that the
 // program is no child of the launcher and leaves no zombie behind; exec's
-// outcome comes back through a pipe before this returns.
-ShellResult StartProgram(const QByteArray& path, const QString& parameters, const QByteArray& folder);
+// outcome comes back through a pipe before this returns. A non-empty
+// `startupId` reaches it as DESKTOP_STARTUP_ID.
+ShellResult StartProgram(const QByteArray& path, const QList<QByteArray>& arguments, const QByteArray& folder,
+                         const QByteArray& startupId = {});
+
+// ---- Startup notification (StartupAnnouncement.cpp) -------------------------
+
+// Every start of a program or an application below is announced to `notice`
+// (none: not announced), and the announcement ended when the start fails.
+
+// Starts the program at `path` as StartProgram does, announced.
+ShellResult StartAnnouncedProgram(const QByteArray& path, const QList<QByteArray>& arguments, const QByteArray& folder,
+                                  IStartupNotice* notice);
 
 // ---- Applications of the desktop (GioLaunch.cpp) ----------------------------
 
 // Opens a folder or document with the default application of its type.
-ShellResult OpenWithDefaultApplication(const QByteArray& path, const struct stat& info, const QByteArray& folder);
+ShellResult OpenWithDefaultApplication(const QByteArray& path, const struct stat& info, const QByteArray& folder,
+                                       IStartupNotice* notice);
 
 // Opens a web address (or any URI but a file's) with the default handler of
 // its scheme.
-ShellResult OpenUri(const QByteArray& uri, const char* scheme, const QByteArray& folder);
+ShellResult OpenUri(const QByteArray& uri, const char* scheme, const QByteArray& folder, IStartupNotice* notice);
 
-// Starts a desktop entry as it says: an application with the parameters as its
-// files or URIs (its field codes place them), or a link with its URL. With
-// `action`, the application's action of that id in place of its main command.
-ShellResult StartDesktopEntry(const QByteArray& path, const QString& parameters, const QByteArray& folder,
-                              const QString& action = {});
+// Starts a desktop entry as it says: an application with the parameters and
+// the files as its files or URIs (its field codes place them), or a link with
+// its URL (never with files). With `action`, the application's action of that
+// id in place of its main command.
+ShellResult StartDesktopEntry(const QByteArray& path, const QString& parameters, const QStringList& files,
+                              const QByteArray& folder, IStartupNotice* notice, const QString& action = {});
+
+// Whether the desktop entry at `path` takes files: an application whose
+// command has a place for them (%f, %F, %u or %U). An entry that cannot be
+// read is left to its start to refuse.
+FilesRefusal DesktopEntryRefusesFiles(const QByteArray& path);
 
 // ---- The way for each request (LinuxShell.cpp) ------------------------------
 
 // A URI: a file: URI opens its file or folder (it never runs a program), any
 // other goes to the handler of its scheme. Text without a scheme is a path.
-ShellResult OpenAddress(const QByteArray& address, const QByteArray& folder);
+ShellResult OpenAddress(const QByteArray& address, const QByteArray& folder, IStartupNotice* notice);
 
 }  // namespace linuxshell

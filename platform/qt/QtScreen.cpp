@@ -116,6 +116,12 @@ void QtScreen::KeepOnBarMonitor(QWidget& window)
     KeepOnPrimaryMonitor(window);
 }
 
+void QtScreen::GiveBackKeyboard(QWidget&)
+{
+    // Qt cannot name another program's window: the window manager chooses
+    // which window gets the keyboard next.
+}
+
 void QtScreen::WatchCorner(QWidget&, std::function<void()>, std::function<void(const QString&)>)
 {
     // Nothing of the desktop's own is known to lie over the corner.

@@ -26,6 +26,7 @@ public:
     void GiveKeyboard(QWidget& bar) override;
     void CentreOnBarMonitor(QWidget& window) override;
     void KeepOnBarMonitor(QWidget& window) override;
+    void GiveBackKeyboard(QWidget& bar) override;
 
 protected:
     // The bar's corner: the top-left corner of the primary monitor's work area.

@@ -11,15 +11,18 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -99,6 +102,49 @@ xcb_window_t TopLevelOf(xcb_connection_t* connection, xcb_window_t window)
     }
 }
 
+// Whether the window manager names `atom` among the hints it supports.
+bool Supported(xcb_connection_t* connection, xcb_window_t root, const char* atom)
+{
+    const auto supported = Owned(xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, root, InternAtom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 1024),
+        nullptr));
+    if (!supported || supported->type != XCB_ATOM_ATOM)
+        return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(supported.get()));
+    const int count = xcb_get_property_value_length(supported.get()) / 4;
+    return std::find(atoms, atoms + count, InternAtom(connection, atom)) != atoms + count;
+}
+
+// The program's window that holds `window` (which may be a child of it, or
+// the window manager's frame around it): the one that carries WM_STATE; none
+// when no such window is found.
+xcb_window_t ClientOf(xcb_connection_t* connection, xcb_window_t window)
+{
+    const xcb_atom_t wmState = InternAtom(connection, "WM_STATE");
+    const auto hasState = [connection, wmState](xcb_window_t candidate) {
+        const auto state = Owned(xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, candidate, wmState, XCB_ATOM_ANY, 0, 0), nullptr));
+        return state && state->type != XCB_ATOM_NONE;
+    };
+    for (xcb_window_t up = window;;) {
+        if (hasState(up))
+            return up;
+        const auto tree = Owned(xcb_query_tree_reply(connection, xcb_query_tree(connection, up), nullptr));
+        if (!tree || tree->parent == XCB_WINDOW_NONE || tree->parent == tree->root)
+            break;
+        up = tree->parent;
+    }
+    const auto tree = Owned(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
+    if (!tree)
+        return XCB_WINDOW_NONE;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
+        if (hasState(children[i]))
+            return children[i];
+    return XCB_WINDOW_NONE;
+}
+
 }  // namespace
 
 X11Screen::X11Screen(QGuiApplication& application, _XDisplay* display, xcb_connection_t* connection)
@@ -148,14 +194,38 @@ bool X11Screen::CompositorKeepsKeyboard() const
 
 void X11Screen::BringToFront(QWidget& bar)
 {
-    if (!CompositorKeepsKeyboard())
-        QtScreen::BringToFront(bar);
+    if (CompositorKeepsKeyboard())
+        return;
+    NoteActiveWindow();
+    QtScreen::BringToFront(bar);
+    TellWindowManagerTheTime();
 }
 
 void X11Screen::GiveKeyboard(QWidget& bar)
 {
-    if (!CompositorKeepsKeyboard())
-        QtScreen::GiveKeyboard(bar);
+    if (CompositorKeepsKeyboard())
+        return;
+    NoteActiveWindow();
+    QtScreen::GiveKeyboard(bar);
+    TellWindowManagerTheTime();
+}
+
+void X11Screen::TellWindowManagerTheTime()
+{
+    // A window manager that leaves the bar alone does not see the keyboard
+    // move to it and back. It stamps its own focus changes with the time of
+    // the last event it read, and the X server ignores a focus change older
+    // than the last one: without a newer time, the next window the user
+    // activates would not get the keyboard, and the open bar kept it. A
+    // property of the root window, which every window manager watches, is
+    // touched after the move; the event carries the server's time.
+    if (!bypassed_)
+        return;
+    if (timeHint_ == XCB_ATOM_NONE)
+        timeHint_ = InternAtom(connection_, "_DOVRANE_TIME");
+    xcb_change_property(connection_, XCB_PROP_MODE_APPEND, root_, timeHint_, XCB_ATOM_INTEGER, 32, 0, nullptr);
+    xcb_delete_property(connection_, root_, timeHint_);
+    xcb_flush(connection_);
 }
 
 void X11Screen::CheckPlacementKept()
@@ -229,6 +299,71 @@ void X11Screen::WatchCorner(QWidget& bar, std::function<void()> touched,
     // itself pushes its pointer back from the corner, unseen by X programs.
     // The user is told once the bar is there.
     cornerKeptUnseen_ = OnXwayland(application_) && WindowManagerName(connection_, root_) == "KWin";
+}
+
+void X11Screen::NoteActiveWindow()
+{
+    // Once the program has the keyboard, the window noted before stays.
+    if (QGuiApplication::focusWindow())
+        return;
+    const auto focus = Owned(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    // None and PointerRoot: no window has the keyboard, none gets it back.
+    if (!focus || focus->focus <= XCB_INPUT_FOCUS_POINTER_ROOT)
+        return;
+    // The window manager may have given the keyboard to the bar already.
+    const QWindowList own = QGuiApplication::allWindows();
+    if (std::any_of(own.begin(), own.end(), [&focus](const QWindow* window) {
+            return window->handle() && static_cast<xcb_window_t>(window->winId()) == focus->focus;
+        }))
+        return;
+    activeBefore_ = focus->focus;
+}
+
+void X11Screen::GiveBackKeyboard(QWidget& bar)
+{
+    const xcb_window_t window = std::exchange(activeBefore_, 0);
+    if (window == XCB_WINDOW_NONE || window == root_)
+        return;
+    // Closed, minimized or on another workspace since: the window manager
+    // picks the next window itself.
+    const auto attributes =
+        Owned(xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, window), nullptr));
+    if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+        return;
+    const xcb_window_t client = bypassed_ ? xcb_window_t{XCB_WINDOW_NONE} : ClientOf(connection_, window);
+    if (client != XCB_WINDOW_NONE && Supported(connection_, root_, "_NET_ACTIVE_WINDOW")) {
+        // A managed bar asks the window manager, which then also knows the
+        // window as the active one again.
+        xcb_client_message_event_t request{};
+        request.response_type = XCB_CLIENT_MESSAGE;
+        request.format = 32;
+        request.window = client;
+        request.type = InternAtom(connection_, "_NET_ACTIVE_WINDOW");
+        request.data.data32[0] = 2;  // asked for by a pager-like tool, on the user's behalf
+        request.data.data32[1] = XCB_CURRENT_TIME;
+        request.data.data32[2] = static_cast<std::uint32_t>(bar.winId());
+        xcb_send_event(connection_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&request));
+    } else {
+        // A bar out of management, or a window manager that takes no such
+        // requests: given directly. A manager that left the bar alone still
+        // counts that window as the active one.
+        xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
+        TellWindowManagerTheTime();
+    }
+    xcb_flush(connection_);
+}
+
+void X11Screen::TellOutlineChanged()
+{
+    // A drag source of GTK's keeps the outline of each window at the top of
+    // the screen from the first moment the pointer is over it, and renews it
+    // only when the X server says that the outline changed, not when the
+    // window is resized: the folded bar's one pixel would stay its outline
+    // once the bar has opened, so that every drag went on to the window
+    // behind the bar. An outline moved by nothing changes nothing, and tells.
+    XShapeOffsetShape(display_, TopLevelOf(connection_, bar_), ShapeBounding, 0, 0);
+    XFlush(display_);
 }
 
 void X11Screen::FindCornerCatchers()
@@ -356,13 +491,19 @@ bool X11Screen::nativeEventFilter(const QByteArray& eventType, void* message, qi
         }
         break;
     }
-    case XCB_CONFIGURE_NOTIFY:
-        if (reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == bar_) {
+    case XCB_CONFIGURE_NOTIFY: {
+        const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+        if (configure->window == bar_) {
             if (!bypassed_)
                 placementCheck_.start();
             FindCornerCatchers();
+            if (configure->width != barSize_.width() || configure->height != barSize_.height()) {
+                barSize_ = QSize(configure->width, configure->height);
+                TellOutlineChanged();
+            }
         }
         break;
+    }
     default: break;
     }
     return false;

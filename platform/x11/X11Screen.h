@@ -29,6 +29,7 @@ public:
     void PlaceBar(QWidget& bar, QSize size) override;
     void BringToFront(QWidget& bar) override;
     void GiveKeyboard(QWidget& bar) override;
+    void GiveBackKeyboard(QWidget& bar) override;
 
 private:
     bool CompositorKeepsKeyboard() const;
@@ -39,6 +40,9 @@ private:
     void CheckPlacementKept();
     void FindCornerCatchers();
     void TellOnceHowToFreeTheCorner();
+    void TellOutlineChanged();
+    void NoteActiveWindow();
+    void TellWindowManagerTheTime();
 
     _XDisplay* display_;
     xcb_connection_t* connection_;
@@ -55,7 +59,10 @@ private:
     std::function<void()> cornerTouched_;
     std::function<void(const QString&)> cornerShared_;
     bool sharingChecked_ = false;
-    bool cornerKeptUnseen_ = false;  // KWin in a Wayland session: its corner has no window to hear
+    bool cornerKeptUnseen_ = false;   // KWin in a Wayland session: its corner has no window to hear
+    QSize barSize_;                   // as the X server last told
+    std::uint32_t activeBefore_ = 0;  // the window that had the keyboard before the bar took it
+    std::uint32_t timeHint_ = 0;      // the root window's property touched to tell the server's time
 };
 
 // True the first time it is asked for `markerFile`, which it then creates

@@ -33,7 +33,9 @@ void TestCommandLine::parses_data()
     QTest::newRow("customize") << QStringList{"--customize"} << O::Start << C::Customize << "";
     QTest::newRow("quit") << QStringList{"--quit"} << O::Start << C::Quit << "";
     QTest::newRow("same option twice") << QStringList{"--run", "--run"} << O::Start << C::Run << "";
-    QTest::newRow("session manager restart") << QStringList{"-session", "1012ab"} << O::Start << C::None << "";
+    QTest::newRow("session manager restart") << QStringList{"-session", "1012ab"} << O::Start << C::Restore << "";
+    QTest::newRow("session restart with a command")
+        << QStringList{"-session", "1012ab", "--run"} << O::Start << C::Run << "";
     QTest::newRow("qt platform option") << QStringList{"-platform", "xcb", "--open"} << O::Start << C::Open << "";
     QTest::newRow("help") << QStringList{"--help"} << O::Print << C::None << "--customize";
     QTest::newRow("short help") << QStringList{"-h"} << O::Print << C::None << "--quit";
@@ -99,10 +101,13 @@ void TestCommandLine::helpListsEveryOptionAndNamesTheProgram()
 
 void TestCommandLine::handOverWordsRoundTrip()
 {
-    for (StartCommand command : {StartCommand::Open, StartCommand::Run, StartCommand::Customize, StartCommand::Quit})
+    for (StartCommand command :
+         {StartCommand::Open, StartCommand::Run, StartCommand::Customize, StartCommand::Quit, StartCommand::Restore})
         QCOMPARE(CommandFromHandOverWord(HandOverWord(command)), std::optional<StartCommand>(command));
     // A plain second start opens the bar of the copy that runs.
     QCOMPARE(HandOverWord(StartCommand::None), QByteArray("open"));
+    // A start by the session manager does not.
+    QVERIFY(HandOverWord(StartCommand::Restore) != QByteArray("open"));
     const QByteArray wrong[] = {"", "OPEN", "open ", "run\n", "exec /bin/sh", QByteArray("quit\0x", 6)};
     for (const QByteArray& word : wrong)
         QCOMPARE(CommandFromHandOverWord(word), std::nullopt);

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <memory>
@@ -35,10 +36,18 @@ QStringList Titles(const QStringList& list)
     return titles;
 }
 
-// The left edge of program button `index` and a point inside it.
+// A point at the left edge of program button `index`, where a drop adds
+// items beside it.
 int ButtonX(int index)
 {
-    return 45 + 36 * index + 10;
+    return 45 + 36 * index + 3;
+}
+
+// A point in the middle of program button `index`, where a drop opens items
+// with its program.
+int ButtonMiddle(int index)
+{
+    return 45 + 36 * index + 17;
 }
 
 std::unique_ptr<QMimeData> UriList(const QList<QUrl>& urls)
@@ -156,11 +165,19 @@ private Q_SLOTS:
 
     void dropAddsWhereItLands_data();
     void dropAddsWhereItLands();
+    void dropTakesACopyNeverAMove_data();
+    void dropTakesACopyNeverAMove();
     void insertionMarkFollowsTheDrag();
     void refusedContentIsNeitherAcceptedNorAdded();
+    void refusedDragHoldsTheBarOpenOnlyWhileItMoves();
     void refusedItemsAreToldAndTheRestAdded();
     void manyDroppedPicturesAreMadeWhileTheBarAnswers();
     void dragAtTheCornerOpensAndHoldsTheBar();
+    void dropZonesOfAButton_data();
+    void dropZonesOfAButton();
+    void dropOnAButtonOpensTheItemsWithItsProgram();
+    void buttonThatTakesNoFilesRefusesTheDropAndSaysWhy();
+    void buttonThatWouldOpenTheItemsIsDrawnPressed();
     void buttonDropMovesItsDefinition_data();
     void buttonDropMovesItsDefinition();
     void foreignButtonDataIsRefused_data();
@@ -245,6 +262,55 @@ void TestDirectUse::dropAddsWhereItLands()
     QCOMPARE(fx->fakes.dialogs.messages.size(), 0);
 }
 
+// A move would have the source (a file manager) delete the files the new
+// button names, or the program was handed: the bar takes a copy, else a
+// link, whatever the source proposes, and refuses a drag it could only move.
+void TestDirectUse::dropTakesACopyNeverAMove_data()
+{
+    QTest::addColumn<bool>("onButtonMiddle");  // opens the file, else adds it
+    QTest::addColumn<int>("offered");
+    QTest::addColumn<int>("modifiers");  // Shift proposes the move
+    QTest::addColumn<int>("taken");      // Qt::IgnoreAction: refused
+    for (const bool middle : {false, true}) {
+        const char* zone = middle ? "opened" : "added";
+        QTest::addRow("%s: copy or move, move proposed", zone)
+            << middle << int(Qt::CopyAction | Qt::MoveAction) << int(Qt::ShiftModifier) << int(Qt::CopyAction);
+        QTest::addRow("%s: link or move, move proposed", zone)
+            << middle << int(Qt::LinkAction | Qt::MoveAction) << int(Qt::ShiftModifier) << int(Qt::LinkAction);
+        QTest::addRow("%s: move only", zone)
+            << middle << int(Qt::MoveAction) << int(Qt::NoModifier) << int(Qt::IgnoreAction);
+    }
+}
+
+void TestDirectUse::dropTakesACopyNeverAMove()
+{
+    QFETCH(bool, onButtonMiddle);
+    QFETCH(int, offered);
+    QFETCH(int, modifiers);
+    QFETCH(int, taken);
+    TfrmToolbar& b = fx->StartWith({Definition("A", "/bin/A")});
+    b.pnlMainMouseMove();
+    const auto data = UriList({QUrl::fromLocalFile(MakeFile("new.txt"))});
+    const QPoint at(onButtonMiddle ? 45 + 17 : ButtonX(1), 12);
+    const auto actions = Qt::DropActions(offered);
+    const auto keys = Qt::KeyboardModifiers(modifiers);
+    QDragEnterEvent enter(at, actions, data.get(), Qt::LeftButton, keys);
+    QApplication::sendEvent(&b, &enter);
+    QDragMoveEvent move(at, actions, data.get(), Qt::LeftButton, keys);
+    QApplication::sendEvent(&b, &move);
+    QCOMPARE(move.isAccepted(), taken != Qt::IgnoreAction);
+    QDropEvent drop(QPointF(at), actions, data.get(), Qt::LeftButton, keys);
+    QApplication::sendEvent(&b, &drop);
+    QCOMPARE(drop.isAccepted(), taken != Qt::IgnoreAction);
+    if (taken != Qt::IgnoreAction)
+        QCOMPARE(int(drop.dropAction()), taken);
+    const bool added = !onButtonMiddle && taken != Qt::IgnoreAction;
+    const bool opened = onButtonMiddle && taken != Qt::IgnoreAction;
+    QCOMPARE(Titles(b.Data().StrHolder1), added ? (QStringList{"A", "new"}) : QStringList{"A"});
+    QTest::qWait(20);
+    QCOMPARE(fx->fakes.shell.requests.size(), opened ? 1 : 0);
+}
+
 void TestDirectUse::insertionMarkFollowsTheDrag()
 {
     TfrmToolbar& b = fx->StartWith({Definition("A", "/bin/A"), Definition("B", "/bin/B")});
@@ -283,6 +349,19 @@ void TestDirectUse::refusedContentIsNeitherAcceptedNorAdded()
     QCOMPARE(Titles(b.Data().StrHolder1), QStringList{"A"});
     QTest::qWait(20);
     QCOMPARE(fx->fakes.dialogs.messages.size(), 0);
+}
+
+void TestDirectUse::refusedDragHoldsTheBarOpenOnlyWhileItMoves()
+{
+    TfrmToolbar& b = fx->StartWith({Definition("A")});
+    QMimeData data;
+    data.setText(QStringLiteral("just some words"));
+    QDragEnterEvent enter(QPoint(ButtonX(0), 12), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&b, &enter);
+    QCOMPARE(b.height(), 38);
+    // Qt tells no leave of a drag the bar did not accept: the timer folds the
+    // bar once the drag stops moving over it.
+    QTRY_COMPARE_WITH_TIMEOUT(b.geometry(), QRect(0, 0, 1, 1), 4000);
 }
 
 void TestDirectUse::refusedItemsAreToldAndTheRestAdded()
@@ -347,6 +426,140 @@ void TestDirectUse::dragAtTheCornerOpensAndHoldsTheBar()
              qPrintable(QString::number(sinceLeave.elapsed())));
 }
 
+void TestDirectUse::dropZonesOfAButton_data()
+{
+    // Where, counted from the second button's left (34 pixels of button, a
+    // 2-pixel gap), a drop lands: before the second button, or opened with it.
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("left edge") << 0 << false;
+    QTest::newRow("last pixel of the left quarter") << 7 << false;
+    QTest::newRow("first pixel of the middle") << 8 << true;
+    QTest::newRow("centre") << 17 << true;
+    QTest::newRow("last pixel of the middle") << 25 << true;
+    QTest::newRow("right quarter") << 26 << false;
+    QTest::newRow("right edge") << 33 << false;
+    QTest::newRow("gap after it") << 35 << false;
+}
+
+void TestDirectUse::dropZonesOfAButton()
+{
+    QFETCH(int, offset);
+    QFETCH(bool, opens);
+    TfrmToolbar& b = fx->StartWith({Definition("A", "/bin/A"), Definition("B", "/bin/B"), Definition("C", "/bin/C")});
+    b.pnlMainMouseMove();
+    const QString file = MakeFile("new.txt");
+    const auto data = UriList({QUrl::fromLocalFile(file)});
+    QVERIFY(DragAndDrop(b, *data, 45 + 36 + offset));
+    if (opens) {
+        QCOMPARE(Titles(b.Data().StrHolder1), (QStringList{"A", "B", "C"}));
+        QTRY_COMPARE(fx->fakes.shell.requests.size(), 1);
+        QCOMPARE(fx->fakes.shell.requests.first().file, QStringLiteral("/bin/B"));
+        QCOMPARE(fx->fakes.shell.requests.first().files, QStringList{file});
+    } else {
+        // Added as before the zones: before the button under the pointer.
+        QCOMPARE(Titles(b.Data().StrHolder1), (QStringList{"A", "new", "B", "C"}));
+        QTest::qWait(20);
+        QCOMPARE(fx->fakes.shell.requests.size(), 0);
+    }
+}
+
+void TestDirectUse::dropOnAButtonOpensTheItemsWithItsProgram()
+{
+    DefinitionFields viewer{"Viewer", "/usr/bin/viewer", "--new-window", "/srv/work", "", "0"};
+    TfrmToolbar& b = fx->StartWith({Definition("A", "/bin/A"), BuildDefinition(viewer)});
+    b.pnlMainMouseMove();
+    const QString first = MakeFile("first notes.txt");
+    const QString second = MakeFile("second.txt");
+    const auto data = UriList(
+        {QUrl::fromLocalFile(first), QUrl::fromLocalFile(second), QUrl(QStringLiteral("https://example.org/a b"))});
+    QVERIFY(DragAndDrop(b, *data, ButtonMiddle(1)));
+    // Started once the drop has been answered.
+    QCOMPARE(fx->fakes.shell.requests.size(), 0);
+    QTRY_COMPARE(fx->fakes.shell.requests.size(), 1);
+    const ShellRequest request = fx->fakes.shell.requests.first();
+    QCOMPARE(request.file, QStringLiteral("/usr/bin/viewer"));
+    QCOMPARE(request.parameters, QStringLiteral("--new-window"));
+    QCOMPARE(request.directory, QStringLiteral("/srv/work"));
+    QCOMPARE(request.files, (QStringList{first, second, QStringLiteral("https://example.org/a%20b")}));
+    // Nothing added, and the bar folds as after a click.
+    QCOMPARE(b.Data().StrHolder1.size(), 2);
+    QCOMPARE(b.height(), 1);
+    QCOMPARE(fx->fakes.dialogs.messages.size(), 0);
+
+    // A failed start is told, and the bar stays open.
+    fx->fakes.shell.result = {false, LaunchFailure::FileNotFound};
+    b.pnlMainMouseMove();
+    QVERIFY(DragAndDrop(b, *data, ButtonMiddle(1)));
+    QTRY_COMPARE(fx->fakes.dialogs.messages.size(), 1);
+    QCOMPARE(fx->fakes.dialogs.messages.first().request.text, QStringLiteral("File was not found."));
+    QCOMPARE(b.height(), 38);
+}
+
+void TestDirectUse::buttonThatTakesNoFilesRefusesTheDropAndSaysWhy()
+{
+    TfrmToolbar& b = fx->StartWith({Definition("A", "/bin/A"), Definition("Projects", "/home/me/projects")});
+    fx->fakes.shell.filesRefusals.insert("/home/me/projects", FilesRefusal::Folder);
+    b.pnlMainMouseMove();
+    const auto data = UriList({QUrl::fromLocalFile(MakeFile("new.txt"))});
+    const QString reason = QStringLiteral("\"Projects\" is a folder: it cannot open files");
+
+    // Entered onto the middle of the folder's button: the bar follows the
+    // drag, but its move there is refused, with the reason shown.
+    QDragEnterEvent enter(QPoint(ButtonMiddle(1), 12), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&b, &enter);
+    QVERIFY(enter.isAccepted());
+    QCOMPARE(QToolTip::text(), reason);
+    QDragMoveEvent middle(QPoint(ButtonMiddle(1), 14), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&b, &middle);
+    QVERIFY(!middle.isAccepted());
+    QVERIFY(!b.ProgramButtons().at(1)->isDown());
+    // At its edge the items are still welcome, as a new button.
+    QDragMoveEvent edge(QPoint(ButtonX(1), 12), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&b, &edge);
+    QVERIFY(edge.isAccepted());
+    QTRY_VERIFY(!QToolTip::isVisible());
+
+    QVERIFY(!DragAndDrop(b, *data, ButtonMiddle(1)));
+    QCOMPARE(b.Data().StrHolder1.size(), 2);
+    // Told once the drag is over, in the error box.
+    QCOMPARE(fx->fakes.dialogs.messages.size(), 0);
+    QTRY_COMPARE(fx->fakes.dialogs.messages.size(), 1);
+    QCOMPARE(fx->fakes.dialogs.messages.first().request.text, reason + u'.');
+    QCOMPARE(fx->fakes.shell.requests.size(), 0);
+}
+
+void TestDirectUse::buttonThatWouldOpenTheItemsIsDrawnPressed()
+{
+    TfrmToolbar& b = fx->StartWith({Definition("A", "/bin/A"), Definition("B", "/bin/B")});
+    const auto data = UriList({QUrl::fromLocalFile(MakeFile("new.txt"))});
+    QFrame* mark = b.findChild<QFrame*>("dropMark");
+    const QList<TSpeedButton*> buttons = b.ProgramButtons();
+    const auto moveTo = [&](int x) {
+        QDragMoveEvent move(QPoint(x, 12), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&b, &move);
+        return move.isAccepted();
+    };
+    QDragEnterEvent enter(QPoint(0, 0), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&b, &enter);
+
+    QVERIFY(moveTo(ButtonMiddle(0)));
+    QVERIFY(buttons.at(0)->isDown());
+    QVERIFY(!mark->isVisible());
+    QVERIFY(moveTo(ButtonMiddle(1)));
+    QVERIFY(!buttons.at(0)->isDown());
+    QVERIFY(buttons.at(1)->isDown());
+    QVERIFY(moveTo(ButtonX(1)));
+    QVERIFY(!buttons.at(1)->isDown());
+    QVERIFY(mark->isVisible());
+    QVERIFY(moveTo(ButtonMiddle(1)));
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(&b, &leave);
+    QVERIFY(!buttons.at(1)->isDown());
+    QVERIFY(!mark->isVisible());
+    QCOMPARE(fx->fakes.shell.requests.size(), 0);
+}
+
 void TestDirectUse::buttonDropMovesItsDefinition_data()
 {
     QTest::addColumn<int>("from");
@@ -357,6 +570,8 @@ void TestDirectUse::buttonDropMovesItsDefinition_data()
     QTest::newRow("last to the front") << 2 << 5 << QStringList{"C", "A", "B"};
     QTest::newRow("onto itself") << 1 << ButtonX(1) << QStringList{"A", "B", "C"};
     QTest::newRow("just after itself") << 1 << ButtonX(2) << QStringList{"A", "B", "C"};
+    // A button brought onto another's middle moves as anywhere else.
+    QTest::newRow("onto the middle of the last") << 0 << ButtonMiddle(2) << QStringList{"B", "A", "C"};
 }
 
 void TestDirectUse::buttonDropMovesItsDefinition()

@@ -96,6 +96,13 @@ private Q_SLOTS:
     void openWithKeyboardOpensAndTakesTheKeyboard();
     void escapeFoldsTheOpenBar();
     void openWithKeyboardFoldsByTheTimer();
+    void foldingWhileActiveGivesTheKeyboardBack();
+    void foldingByTheTimerGivesTheKeyboardBack();
+    void programStartedFromTheBarKeepsTheKeyboardForItsWindow();
+    void foldedBarTakesNoKeys_data();
+    void foldedBarTakesNoKeys();
+    void foldingHidesTheTooltip();
+    void closingTheBarEndsTheProgramAsExitDoes();
     void commandMenuItems();
     void trayIconJoinsOnceTheBarIsOnTheScreen();
     void startAtLoginMarkShowsTheFilesWhenTheMenuOpens();
@@ -790,6 +797,110 @@ void TestToolbar::openWithKeyboardFoldsByTheTimer()
     QTRY_COMPARE_WITH_TIMEOUT(b.width(), 1, 4000);
     const qint64 elapsed = clock.elapsed();
     QVERIFY2(elapsed >= 900 && elapsed <= 3000, qPrintable(QString::number(elapsed)));
+}
+
+void TestToolbar::foldingWhileActiveGivesTheKeyboardBack()
+{
+    TfrmToolbar& b = fx->Start();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+
+    b.DoOpenWithKeyboard();
+    QVERIFY(QTest::qWaitForWindowActive(&b));
+    QTest::keyClick(&b, Qt::Key_Escape);
+    QCOMPARE(fx->fakes.screen.keyboardsGivenBack, 1);
+
+    // Folded because another window took the keyboard: nothing to give back.
+    b.pnlMainMouseMove();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    b.AppEvents1Deactivate();
+    QCOMPARE(b.height(), 1);
+    QCOMPARE(fx->fakes.screen.keyboardsGivenBack, 1);
+}
+
+void TestToolbar::foldingByTheTimerGivesTheKeyboardBack()
+{
+    TfrmToolbar& b = fx->Start();
+    b.DoOpenWithKeyboard();
+    QVERIFY(QTest::qWaitForWindowActive(&b));
+    QTRY_COMPARE_WITH_TIMEOUT(b.height(), 1, 4000);
+    QCOMPARE(fx->fakes.screen.keyboardsGivenBack, 1);
+}
+
+// The started program's window takes the keyboard by the time of the click:
+// handed back at once, the window before would be activated with a later
+// time and win over it under a window manager that prevents focus stealing.
+void TestToolbar::programStartedFromTheBarKeepsTheKeyboardForItsWindow()
+{
+    TfrmToolbar& b = fx->StartWith({Definition("One", "/bin/one")});
+    b.DoOpenWithKeyboard();
+    QVERIFY(QTest::qWaitForWindowActive(&b));
+    QTest::keyClick(&b, Qt::Key_Right);
+    QTest::keyClick(&b, Qt::Key_Return);
+    QCOMPARE(fx->fakes.shell.requests.size(), 1);
+    QCOMPARE(b.height(), 1);
+    QCOMPARE(fx->fakes.screen.keyboardsGivenBack, 0);
+}
+
+void TestToolbar::foldedBarTakesNoKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("bar 2") << int(Qt::Key_2) << Qt::KeyboardModifiers();
+    QTest::newRow("next button") << int(Qt::Key_Right) << Qt::KeyboardModifiers();
+}
+
+void TestToolbar::foldedBarTakesNoKeys()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    fx->fakes.profile.document = IniDocument::Parse("[Buttons.StrHolder1_Strings]\nCount=1\nItem0=A|/bin/a||||0|\n"
+                                                    "[Buttons.StrHolder2_Strings]\nCount=1\nItem0=B|/bin/b||||0|\n");
+    TfrmToolbar& b = fx->Start();
+    b.DoOpenWithKeyboard();
+    QVERIFY(QTest::qWaitForWindowActive(&b));
+    b.DoShrink();  // still active here: the fake screen gives the keyboard to no one
+    QTest::keyClick(&b, Qt::Key(key), modifiers);
+    QCOMPARE(b.geometry(), QRect(0, 0, 1, 1));
+    QCOMPARE(b.Data().CurrentBar, 1);
+    QVERIFY(fx->fakes.shell.requests.isEmpty());
+    QVERIFY(!fx->pmnuCustomize()->isVisible());
+}
+
+void TestToolbar::foldingHidesTheTooltip()
+{
+    TfrmToolbar& b = fx->StartWith({"Editor|/bin/a||||0|"});
+    b.pnlMainMouseMove();
+    QElapsedTimer clock;
+    clock.start();
+    // Shown late in the two seconds the bar stays open after one movement,
+    // so that its own time (2.5 s) would end well after the fold.
+    QTest::qWait(1200);
+    TSpeedButton* button = b.ProgramButtons().value(0);
+    QVERIFY(button);
+    const QPoint at(3, 3);
+    QHelpEvent help(QEvent::ToolTip, at, button->mapToGlobal(at));
+    QApplication::sendEvent(button, &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(b.height(), 1, 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 1000);
+    QVERIFY2(clock.elapsed() < 3500, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestToolbar::closingTheBarEndsTheProgramAsExitDoes()
+{
+    TfrmToolbar& b = fx->Start();
+    b.pnlMainMouseMove();
+    // As the window manager asks when the user closes the window (Alt+F4),
+    // in the program's main loop, which the close must end.
+    QTimer::singleShot(0, &b, [&b] { b.close(); });
+    QTimer::singleShot(5000, &b, [] { QCoreApplication::exit(7); });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(b.isVisible());
+    QVERIFY2(fx->fakes.profile.Text().contains("Visible=0"), fx->fakes.profile.Text().constData());
 }
 
 void TestToolbar::commandMenuItems()

@@ -6,11 +6,8 @@ source "$(dirname "$0")/lib.sh"
 
 start_x
 # Another application has the focus when the bar starts; it keeps it.
-xmessage -geometry 300x80+400+300 "another application" &
-PIDS+=($!)
-other=
-for _ in $(seq 100); do other=$(xdotool search --onlyvisible --name '^xmessage$' 2>/dev/null | head -n1 || true); [ -n "$other" ] && break; sleep 0.05; done
-[ -n "$other" ] || fail "xmessage did not appear"
+show_other_window 300x80+400+300 "another application"
+other=$OTHER
 xdotool windowactivate --sync "$other"
 start_dovrane
 wait_geometry "0 0 1 1"

@@ -51,27 +51,6 @@ screenshot_open_bar() {
   fail "the bar folded during every screenshot"
 }
 
-# Starts the drag source with file $1 and presses the button inside its window.
-start_drag_of() {
-  "$DRAGSOURCE" "$1" >>"$WORK/dragsource.log" 2>&1 &
-  DRAG_PID=$!
-  PIDS+=("$DRAG_PID")
-  local window=
-  for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --pid "$DRAG_PID" --name '^dragsource$' 2>/dev/null | head -n1 || true)
-    [ -n "$window" ] && break
-    sleep 0.05
-  done
-  [ -n "$window" ] || fail "the drag source did not appear"
-  sleep 0.2
-  read -r SOURCE_X SOURCE_Y w h <<<"$(geometry "$window")"
-  SOURCE_X=$((SOURCE_X + w / 2))
-  SOURCE_Y=$((SOURCE_Y + h / 2))
-  xdotool mousemove "$SOURCE_X" "$SOURCE_Y"
-  sleep 0.1
-  xdotool mousedown 1
-}
-
 # Drags the pressed pointer to the corner pixel in steps, as a hand does, and
 # waits for the bar to open under the drag.
 drag_to_corner() {

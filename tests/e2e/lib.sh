@@ -199,6 +199,43 @@ other_windows() {
 }
 
 # Waits for a visible window of the program titled $1 other than the bar.
+# Starts xmessage at GEOMETRY with TEXT, another program's window for the
+# bar to meet, and waits until it shows: its window id in OTHER.
+show_other_window() {
+  xmessage -geometry "$1" "$2" &
+  PIDS+=("$!")
+  OTHER=
+  for _ in $(seq 100); do
+    OTHER=$(xdotool search --onlyvisible --name '^xmessage$' 2>/dev/null | head -n1 || true)
+    [ -n "$OTHER" ] && return 0
+    sleep 0.05
+  done
+  fail "xmessage did not appear"
+}
+
+# Starts the suite's drag source (DRAGSOURCE) with file $1 and presses the
+# button inside its window: the drag's process in DRAG_PID, the pressed
+# point in SOURCE_X, SOURCE_Y.
+start_drag_of() {
+  "${DRAGSOURCE:?the path of the drag source}" "$1" >>"$WORK/dragsource.log" 2>&1 &
+  DRAG_PID=$!
+  PIDS+=("$DRAG_PID")
+  local window="" w h
+  for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --pid "$DRAG_PID" --name '^dragsource$' 2>/dev/null | head -n1 || true)
+    [ -n "$window" ] && break
+    sleep 0.05
+  done
+  [ -n "$window" ] || fail "the drag source did not appear"
+  sleep 0.2
+  read -r SOURCE_X SOURCE_Y w h <<<"$(geometry "$window")"
+  SOURCE_X=$((SOURCE_X + w / 2))
+  SOURCE_Y=$((SOURCE_Y + h / 2))
+  xdotool mousemove "$SOURCE_X" "$SOURCE_Y"
+  sleep 0.1
+  xdotool mousedown 1
+}
+
 wait_window() {
   local title=$1 w
   for _ in $(seq 100); do

@@ -7,6 +7,7 @@
 
 #include "platform/linux/LinuxShell.h"
 #include "platform/linux/ShellParts.h"
+#include "platform/StartupNotice.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -67,6 +69,7 @@ QByteArray RecorderScript()
            "    case $key in SigBlk:|SigIgn:) printf '%s=%s\\n' \"$key\" \"$value\";; esac\n"
            "  done < /proc/$$/status\n"
            "  printf 'fd100=%s\\n' \"$(readlink /proc/$$/fd/100)\"\n"
+           "  printf 'startup-id=%s\\n' \"${DESKTOP_STARTUP_ID-}\"\n"
            "  for a in \"$@\"; do printf 'arg=%s\\n' \"$a\"; done\n"
            "} > \"$out.tmp\" && mv \"$out.tmp\" \"$out\"\n";
 }
@@ -109,7 +112,21 @@ struct Record {
     QString blockedSignals;
     QString ignoredSignals;
     QString descriptor100;
+    QString startupId;
     QStringList args;
+};
+
+// Records what was announced, and answers each start with an id of its own.
+class RecordingNotice : public IStartupNotice {
+public:
+    QList<Launchee> begun;
+    QByteArrayList ended;
+    QByteArray Begin(const Launchee& launchee) override
+    {
+        begun.append(launchee);
+        return "test-start-" + QByteArray::number(begun.size());
+    }
+    void End(const QByteArray& id) override { ended.append(id); }
 };
 
 // The launcher's state that no started process may inherit: a descriptor
@@ -165,6 +182,11 @@ private Q_SLOTS:
     void desktopEntryWithoutStartDirUsesTheCurrentFolder();
     void untrustedEntriesAndQuotedFieldCodes_data();
     void untrustedEntriesAndQuotedFieldCodes();
+    void filesHandedToPrograms_data();
+    void filesHandedToPrograms();
+    void startsAreAnnounced_data();
+    void startsAreAnnounced();
+    void failedStartEndsItsAnnouncement();
     void failures_data();
     void failures();
     void systemErrorsAreToldInTheSystemsWords_data();
@@ -183,6 +205,7 @@ private:
 void LinuxShellTest::init()
 {
     QFile::remove(At("record"));
+    QFile::remove(At("files-record"));
     savedCurrent_ = QDir::currentPath();
     savedPath_ = qgetenv("PATH");
 }
@@ -220,6 +243,8 @@ void LinuxShellTest::LaunchAndRecord(const ShellRequest& request, Record& record
             record.ignoredSignals = text.mid(8);
         else if (text.startsWith("fd100="))
             record.descriptor100 = text.mid(6);
+        else if (text.startsWith("startup-id="))
+            record.startupId = text.mid(11);
         else if (text.startsWith("arg="))
             record.args.append(text.mid(4));
     }
@@ -324,6 +349,7 @@ void LinuxShellTest::gioIsLoadedByTheFirstLaunchThatNeedsIt()
     LaunchAndRecord({At("bin/record.sh"), "direct", QString()}, record);
     QVERIFY(!GioIsLoaded());
     QFile::remove(At("record"));
+    QFile::remove(At("files-record"));
     LaunchAndRecord({At("docs/notes.txt"), QString(), QString()}, record);
     QCOMPARE(record.args.last(), At("docs/notes.txt"));
     QVERIFY(GioIsLoaded());
@@ -612,6 +638,172 @@ void LinuxShellTest::untrustedEntriesAndQuotedFieldCodes()
     QTest::qWait(300);  // time for a wrongly started program to leave its traces
     QVERIFY(!QFile::exists(At("record")));
     QVERIFY(!QFile::exists(At("gotcha")));
+}
+
+// A script that appends one line per start to files-record: its arguments,
+// each ended by a unit separator, in one write.
+QByteArray FilesRecorderScript()
+{
+    return "#!/bin/sh\n"
+           "line=$(printf '%s\\037' \"$@\")\n"
+           "printf '%s\\n' \"$line\" >> '" +
+           QFile::encodeName(At("files-record")) + "'\n";
+}
+
+// The starts recorded in files-record, each as its arguments, sorted.
+QList<QStringList> RecordedStarts()
+{
+    QFile file(At("files-record"));
+    QList<QStringList> starts;
+    if (!file.open(QIODevice::ReadOnly))
+        return starts;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        QStringList args = QString::fromUtf8(line).split(QChar(0x1f));
+        args.removeLast();  // after the last separator
+        starts.append(args);
+    }
+    std::sort(starts.begin(), starts.end());
+    return starts;
+}
+
+void LinuxShellTest::filesHandedToPrograms_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("parameters");
+    QTest::addColumn<int>("refusal");                // FilesRefusal
+    QTest::addColumn<QList<QStringList>>("starts");  // each started process's arguments
+
+    const QByteArray recorder = QFile::encodeName(At("bin/files.sh"));
+    WriteFile(At("bin/files.sh"), FilesRecorderScript(), kExecutable);
+    const auto entry = [](const QString& name, const QByteArray& keys) {
+        WriteFile(At("apps/" + name), "[Desktop Entry]\nName=Entry\n" + keys, kExecutable);
+        return At("apps/" + name);
+    };
+    WriteFile(At("docs/notes.txt"), "Some plain notes.\n", kPlain);
+    QDir().mkpath(At("work"));
+
+    const QString a = At("drop/a.txt");
+    const QString b = At("drop/my notes.txt");
+    const int none = int(FilesRefusal::None);
+    QTest::newRow("plain program: after its parameters")
+        << At("bin/files.sh") << "-x 'y z'" << none << QList<QStringList>{{"-x", "y z", a, b}};
+    QTest::newRow("%f: one process per file")
+        << entry("one.desktop", "Type=Application\nExec=" + recorder + " --one %f\n") << QString() << none
+        << QList<QStringList>{{"--one", b}, {"--one", a}};
+    QTest::newRow("%F: one process for all")
+        << entry("all.desktop", "Type=Application\nExec=" + recorder + " --all %F\n") << QString() << none
+        << QList<QStringList>{{"--all", a, b}};
+    // GIO hands local files to %u and %U as paths, which every program reads.
+    QTest::newRow("%u: one process per address")
+        << entry("oneurl.desktop", "Type=Application\nExec=" + recorder + " %u\n") << QString() << none
+        << QList<QStringList>{{a}, {b}};
+    QTest::newRow("%U: after the entry's parameters")
+        << entry("allurl.desktop", "Type=Application\nExec=" + recorder + " %U\n") << "/etc/hostname" << none
+        << QList<QStringList>{{QStringLiteral("/etc/hostname"), a, b}};
+    QTest::newRow("folder") << At("work") << QString() << int(FilesRefusal::Folder) << QList<QStringList>();
+    QTest::newRow("document") << At("docs/notes.txt") << QString() << int(FilesRefusal::Document)
+                              << QList<QStringList>();
+    QTest::newRow("web address") << QStringLiteral("dovrane-test:page") << QString() << int(FilesRefusal::Address)
+                                 << QList<QStringList>();
+    QTest::newRow("entry without a file code")
+        << entry("plain.desktop", "Type=Application\nExec=" + recorder + " --plain\n") << QString()
+        << int(FilesRefusal::EntryTakesNoFiles) << QList<QStringList>();
+    QTest::newRow("entry with only a percent sign")
+        << entry("percent.desktop", "Type=Application\nExec=" + recorder + " 100%%f\n") << QString()
+        << int(FilesRefusal::EntryTakesNoFiles) << QList<QStringList>();
+    QTest::newRow("link entry") << entry("link.desktop", "Type=Link\nURL=dovrane-test:page\n") << QString()
+                                << int(FilesRefusal::Link) << QList<QStringList>();
+}
+
+void LinuxShellTest::filesHandedToPrograms()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, parameters);
+    QFETCH(int, refusal);
+    QFETCH(QList<QStringList>, starts);
+    const QStringList files{At("drop/a.txt"), At("drop/my notes.txt")};
+    for (const QString& file : files)
+        WriteFile(file, "dropped\n", kPlain);
+
+    QCOMPARE(int(shell_.RefusesFiles(target)), refusal);
+    const ShellResult result = shell_.Execute({target, parameters, At("work"), {}, files});
+    if (refusal != int(FilesRefusal::None)) {
+        // Nothing opens that would leave the files out.
+        QVERIFY(!result.ok);
+        QCOMPARE(result.failure, LaunchFailure::NoAssociation);
+        QTest::qWait(300);  // time for a wrongly started program to leave its traces
+        QVERIFY(!QFile::exists(At("record")));
+        QVERIFY(!QFile::exists(At("files-record")));
+        return;
+    }
+    QVERIFY2(result.ok, qPrintable(QStringLiteral("failed with code %1").arg(static_cast<int>(result.failure))));
+    QTRY_COMPARE_WITH_TIMEOUT(RecordedStarts().size(), starts.size(), 10000);
+    QTest::qWait(200);  // no further start comes
+    std::sort(starts.begin(), starts.end());
+    QCOMPARE(RecordedStarts(), starts);
+}
+
+void LinuxShellTest::startsAreAnnounced_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("launchee");  // name, binary, icon, description, class; empty: not announced
+    const QByteArray recorder = QFile::encodeName(At("bin/record.sh"));
+    WriteFile(At("apps/editor.desktop"),
+              "[Desktop Entry]\nType=Application\nName=Editor\nIcon=accessories-text-editor\n"
+              "StartupWMClass=editor-class\nExec=" +
+                  recorder + " %F\n",
+              kExecutable);
+    WriteFile(At("apps/quiet.desktop"),
+              "[Desktop Entry]\nType=Application\nName=Quiet\nStartupNotify=false\nExec=" + recorder + "\n",
+              kExecutable);
+    WriteFile(At("docs/notes.txt"), "Some plain notes.\n", kPlain);
+
+    QTest::newRow("program") << At("bin/record.sh")
+                             << QStringList{"record.sh", "record.sh", "", "Starting record.sh", ""};
+    QTest::newRow("desktop entry") << At("apps/editor.desktop")
+                                   << QStringList{"Editor", "record.sh", "accessories-text-editor", "Starting Editor",
+                                                  "editor-class"};
+    QTest::newRow("document, by its application")
+        << At("docs/notes.txt") << QStringList{"Recorder", "record.sh", "", "Starting Recorder", ""};
+    QTest::newRow("entry that never ends an announcement") << At("apps/quiet.desktop") << QStringList();
+}
+
+void LinuxShellTest::startsAreAnnounced()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, launchee);
+    RecordingNotice notice;
+    shell_.AnnounceStartsTo(&notice);
+    Record record;
+    LaunchAndRecord({file, QString(), At("work")}, record);
+    shell_.AnnounceStartsTo(nullptr);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(notice.ended.isEmpty());
+    if (launchee.isEmpty()) {
+        QVERIFY(notice.begun.isEmpty());
+        QCOMPARE(record.startupId, QString());
+        return;
+    }
+    QCOMPARE(notice.begun.size(), 1);
+    const IStartupNotice::Launchee& told = notice.begun.first();
+    QCOMPARE((QStringList{told.name, told.binary, told.icon, told.description, told.wmClass}), launchee);
+    // The program receives the announcement's id.
+    QCOMPARE(record.startupId, QStringLiteral("test-start-1"));
+}
+
+void LinuxShellTest::failedStartEndsItsAnnouncement()
+{
+    WriteFile(At("fail/garbage"), QByteArray("\x01\x02\x03garbage\x00\xff", 12), kExecutable);
+    RecordingNotice notice;
+    shell_.AnnounceStartsTo(&notice);
+    const bool programStarted = shell_.Execute({At("fail/garbage"), QString(), QString()}).ok;
+    shell_.AnnounceStartsTo(nullptr);
+    QVERIFY(!programStarted);
+    QCOMPARE(notice.begun.size(), 1);
+    QCOMPARE(notice.ended, QByteArrayList{"test-start-1"});
 }
 
 void LinuxShellTest::failures_data()

@@ -57,6 +57,9 @@ public:
     std::optional<QString> LauncherTitle(const QString& path) override;
     // As the desktop answers: a desktop entry's actions, read from the file.
     QList<LauncherAction> LauncherActions(const QString& path) override;
+    // Files named here refuse files handed to them; every other takes them.
+    QHash<QString, FilesRefusal> filesRefusals;
+    FilesRefusal RefusesFiles(const QString& file) override { return filesRefusals.value(file, FilesRefusal::None); }
 };
 
 // Answers from a table: file name -> icons it holds; "associated" -> an icon
@@ -124,6 +127,8 @@ public:
     void GiveKeyboard(QWidget& bar) override { GiveBarTheKeyboard(bar); }
     void CentreOnBarMonitor(QWidget& window) override { CentreOnPrimaryMonitor(window); }
     void KeepOnBarMonitor(QWidget& window) override { KeepOnPrimaryMonitor(window); }
+    int keyboardsGivenBack = 0;
+    void GiveBackKeyboard(QWidget&) override { ++keyboardsGivenBack; }
 
     // What the bar asked to hear of the covered corner and of the desktop's own corner action.
     std::function<void()> cornerTouched;
