@@ -39,6 +39,8 @@ namespace {
 constexpr int kTooltipMs = 2500;
 // How long a program started from the bar has to take the keyboard.
 constexpr int kStartTakesKeyboardMs = 5000;
+// How long the window manager has to give the keyboard to the opening bar.
+constexpr int kKeyboardAnswerMs = 500;
 
 // A screen reader sees the bar as a window holding a tool bar, which is named
 // by the bar it shows.
@@ -243,9 +245,26 @@ void TfrmToolbar::WatchApplication(QGuiApplication& application)
         &application, &QGuiApplication::applicationStateChanged, this, services_.dialogs,
         [this](Qt::ApplicationState state) {
             if (state != Qt::ApplicationActive)
-                AppEvents1Deactivate();
+                DoJudgeDeactivation();
         },
         Qt::QueuedConnection);
+}
+
+void TfrmToolbar::DoJudgeDeactivation()
+{
+    // The toolkit hears a moment late that the keyboard went elsewhere: a
+    // loss heard just after the bar opened again and asked for the keyboard
+    // may be older than that request. Judged once the window manager has
+    // had time to answer it.
+    const qint64 waited = keyboardAsked_.isValid() ? keyboardAsked_.elapsed() : kKeyboardAnswerMs;
+    if (waited >= kKeyboardAnswerMs) {
+        AppEvents1Deactivate();
+        return;
+    }
+    QTimer::singleShot(kKeyboardAnswerMs - waited, this, [this] {
+        if (QGuiApplication::applicationState() != Qt::ApplicationActive)
+            Guarded([this] { AppEvents1Deactivate(); });
+    });
 }
 
 void TfrmToolbar::DoParseString(int index, DefinitionFields& fields) const
@@ -398,8 +417,11 @@ void TfrmToolbar::DoExpand()
     // taking the menu button off the screen: the bar stays at the corner and
     // what lies past the screen's edge is cut off.
     const int screenWidth = services_.screen.PrimaryScreenSize().width();
+    const bool opening = height() == 1;
     services_.screen.PlaceBar(*this, QSize(screenWidth > 0 ? std::min(width, screenWidth) : width, BarLayout::kHeight));
     RxClock1->setRunning(true);
+    if (opening)
+        keyboardAsked_.start();
     services_.screen.BringToFront(*this);
 }
 
@@ -411,6 +433,7 @@ void TfrmToolbar::pnlMainMouseMove()
 
 void TfrmToolbar::DoOpenWithKeyboard()
 {
+    keyboardAsked_.start();
     pnlMainMouseMove();
     DoMoveFocus(0);
     services_.screen.GiveKeyboard(*this);

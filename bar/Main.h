@@ -20,6 +20,7 @@
 #include "core/Launcher.h"
 #include "core/ProgramDefinition.h"
 
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QStringList>
 #include <QUrl>
@@ -151,6 +152,9 @@ private:
     std::optional<int> GetButtonDragIndex(const QMimeData& mime) const;
     void DoDragButton(TSpeedButton* button);
     void DoGiveBackKeyboard();
+    // Folds the bar for a switch to another application, unless it is older
+    // than the bar's last request for the keyboard.
+    void DoJudgeDeactivation();
     void DoDragOver(QDragMoveEvent& event);
     // Items dropped on the middle of button `index` start its program with
     // them, unless it takes no files: then the drop is refused and the
@@ -183,6 +187,7 @@ private:
     const BarCommands commands_;
     bool shown_ = false;
     bool keepKeyboardForStart_ = false;  // while folding for a started program
+    QElapsedTimer keyboardAsked_;        // since the bar last asked for the keyboard
 
     Bars bars_;
     TPanel* pnlMain;

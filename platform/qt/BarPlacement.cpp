@@ -61,14 +61,16 @@ bool BarPlacement::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-void BringProgramToFront(QWidget& bar)
+void BringProgramToFront(QWidget& bar, KeyboardOwner owner)
 {
     QWidget* window = QApplication::activeModalWidget();
     if (!window)
         window = &bar;
     // Not before the window is on screen: mapping the folded bar at start-up
     // must not take the focus from the application the user is in.
-    if (!window->testAttribute(Qt::WA_Mapped) || !window->isEnabled() || window->isActiveWindow())
+    if (!window->testAttribute(Qt::WA_Mapped) || !window->isEnabled())
+        return;
+    if (window->isActiveWindow() && owner == KeyboardOwner::AsTheToolkitSays)
         return;
     window->raise();
     window->activateWindow();

@@ -36,9 +36,14 @@ private:
     std::optional<QPoint> movedBackFrom_;  // where a window manager last put the bar instead
 };
 
+// Whether a window the toolkit still counts as active is asked to become
+// active all the same: the window system says another program's window has
+// the keyboard (the toolkit hears of a lost keyboard only a moment later).
+enum class KeyboardOwner { AsTheToolkitSays, AnotherProgram };
+
 // The program's open modal dialog, else `bar`, becomes the active window,
 // provided it is on the screen, enabled and not active already.
-void BringProgramToFront(QWidget& bar);
+void BringProgramToFront(QWidget& bar, KeyboardOwner owner = KeyboardOwner::AsTheToolkitSays);
 
 // `bar` becomes the active window with the keyboard focus, unless a modal
 // dialog of the program is open.

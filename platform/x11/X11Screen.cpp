@@ -2,6 +2,7 @@
 #include "platform/x11/X11Screen.h"
 
 #include "platform/StateFolder.h"
+#include "platform/qt/BarPlacement.h"
 
 #include <QDir>
 #include <QFile>
@@ -196,8 +197,12 @@ void X11Screen::BringToFront(QWidget& bar)
 {
     if (CompositorKeepsKeyboard())
         return;
-    NoteActiveWindow();
-    QtScreen::BringToFront(bar);
+    // Just after the bar handed the keyboard back, the toolkit still counts
+    // it as the active window for a moment: the bar would open without the
+    // keyboard, and fold as soon as the toolkit hears that it has none.
+    const bool elsewhere = NoteActiveWindow() || keyboardHandedBack_;
+    keyboardHandedBack_ = false;
+    BringProgramToFront(bar, elsewhere ? KeyboardOwner::AnotherProgram : KeyboardOwner::AsTheToolkitSays);
     TellWindowManagerTheTime();
 }
 
@@ -206,6 +211,7 @@ void X11Screen::GiveKeyboard(QWidget& bar)
     if (CompositorKeepsKeyboard())
         return;
     NoteActiveWindow();
+    keyboardHandedBack_ = false;
     QtScreen::GiveKeyboard(bar);
     TellWindowManagerTheTime();
 }
@@ -301,22 +307,25 @@ void X11Screen::WatchCorner(QWidget& bar, std::function<void()> touched,
     cornerKeptUnseen_ = OnXwayland(application_) && WindowManagerName(connection_, root_) == "KWin";
 }
 
-void X11Screen::NoteActiveWindow()
+bool X11Screen::NoteActiveWindow()
 {
-    // Once the program has the keyboard, the window noted before stays.
-    if (QGuiApplication::focusWindow())
-        return;
+    // The toolkit's word is taken, unless the bar has handed the keyboard
+    // back since: the toolkit hears of that a moment late.
+    if (QGuiApplication::focusWindow() && !keyboardHandedBack_)
+        return false;
     const auto focus = Owned(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
     // None and PointerRoot: no window has the keyboard, none gets it back.
     if (!focus || focus->focus <= XCB_INPUT_FOCUS_POINTER_ROOT)
-        return;
-    // The window manager may have given the keyboard to the bar already.
+        return true;
+    // Once the program has the keyboard (the window manager may have given
+    // it to the bar already), the window noted before stays.
     const QWindowList own = QGuiApplication::allWindows();
     if (std::any_of(own.begin(), own.end(), [&focus](const QWindow* window) {
             return window->handle() && static_cast<xcb_window_t>(window->winId()) == focus->focus;
         }))
-        return;
+        return false;
     activeBefore_ = focus->focus;
+    return true;
 }
 
 void X11Screen::GiveBackKeyboard(QWidget& bar)
@@ -352,6 +361,7 @@ void X11Screen::GiveBackKeyboard(QWidget& bar)
         TellWindowManagerTheTime();
     }
     xcb_flush(connection_);
+    keyboardHandedBack_ = true;
 }
 
 void X11Screen::TellOutlineChanged()

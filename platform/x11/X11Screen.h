@@ -41,7 +41,9 @@ private:
     void FindCornerCatchers();
     void TellOnceHowToFreeTheCorner();
     void TellOutlineChanged();
-    void NoteActiveWindow();
+    // Notes the window of another program that has the keyboard, to give it
+    // back at the fold; whether the keyboard is anywhere but with the program.
+    bool NoteActiveWindow();
     void TellWindowManagerTheTime();
 
     _XDisplay* display_;
@@ -59,10 +61,11 @@ private:
     std::function<void()> cornerTouched_;
     std::function<void(const QString&)> cornerShared_;
     bool sharingChecked_ = false;
-    bool cornerKeptUnseen_ = false;   // KWin in a Wayland session: its corner has no window to hear
-    QSize barSize_;                   // as the X server last told
-    std::uint32_t activeBefore_ = 0;  // the window that had the keyboard before the bar took it
-    std::uint32_t timeHint_ = 0;      // the root window's property touched to tell the server's time
+    bool cornerKeptUnseen_ = false;    // KWin in a Wayland session: its corner has no window to hear
+    QSize barSize_;                    // as the X server last told
+    std::uint32_t activeBefore_ = 0;   // the window that had the keyboard before the bar took it
+    std::uint32_t timeHint_ = 0;       // the root window's property touched to tell the server's time
+    bool keyboardHandedBack_ = false;  // asked for since the bar last took the keyboard
 };
 
 // True the first time it is asked for `markerFile`, which it then creates

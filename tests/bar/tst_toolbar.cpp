@@ -98,6 +98,7 @@ private Q_SLOTS:
     void openWithKeyboardFoldsByTheTimer();
     void foldingWhileActiveGivesTheKeyboardBack();
     void foldingByTheTimerGivesTheKeyboardBack();
+    void lossOfTheKeyboardHeardLate();
     void programStartedFromTheBarKeepsTheKeyboardForItsWindow();
     void foldedBarTakesNoKeys_data();
     void foldedBarTakesNoKeys();
@@ -819,6 +820,27 @@ void TestToolbar::foldingWhileActiveGivesTheKeyboardBack()
     b.AppEvents1Deactivate();
     QCOMPARE(b.height(), 1);
     QCOMPARE(fx->fakes.screen.keyboardsGivenBack, 1);
+}
+
+// The toolkit hears a moment late that the keyboard went elsewhere. Heard
+// just after the bar opened again and asked for the keyboard, the loss is
+// judged once the window manager has had time to answer: the program active
+// by then, the bar stays open. Heard later, it folds the bar at once.
+void TestToolbar::lossOfTheKeyboardHeardLate()
+{
+    TfrmToolbar& b = fx->Start();
+    b.WatchApplication(*qApp);
+    b.DoOpenWithKeyboard();
+    QVERIFY(QTest::qWaitForWindowActive(&b));
+    b.DoShrink();
+    b.pnlMainMouseMove();
+    Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
+    QTest::qWait(700);
+    QCOMPARE(b.height(), 38);
+
+    b.pnlMainMouseMove();  // the fold timer starts again
+    Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
+    QTRY_COMPARE_WITH_TIMEOUT(b.height(), 1, 300);
 }
 
 void TestToolbar::foldingByTheTimerGivesTheKeyboardBack()

@@ -72,6 +72,26 @@ before=$(cat "$WORK/typed")
 type_and_expect " 2x" "${before} 2x"
 check_bar_one "after Esc"
 
+# A touch right after the keyboard went back opens the bar with the keyboard:
+# the toolkit hears late that its window lost the keyboard, and meanwhile
+# still counts the folded bar as the active window. Several times, as the
+# moment of the touch varies.
+for round in 1 2 3 4 5; do
+  "$DOVRANE" --open
+  wait_geometry_size 38
+  wait_active "$BAR"
+  xdotool key Escape
+  # Touched the moment the bar has folded.
+  for _ in $(seq 400); do [ "$(geometry "$BAR")" = "0 0 1 1" ] && break; done
+  xdotool mousemove 0 0
+  wait_geometry_size 38
+  wait_active "$BAR"
+  xdotool mousemove 400 500
+  wait_geometry "0 0 1 1" 4
+  wait_active "$typing"
+done
+log "a touch right after the keyboard went back opened the bar with the keyboard"
+
 # A window that was closed meanwhile gets nothing back, and the bar goes on.
 "$DOVRANE" --open
 wait_geometry_size 38
