@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the bar under every desktop that runs here, each started several
-# times, and, under the X window managers that prevent focus stealing (KWin,
+# times; under the X window managers that prevent focus stealing (KWin,
 # xfwm4), that a program started from the bar comes up in front with the
-# focus: scripts/test-desktops.sh [window manager...]
+# focus; and under KWin that the folding bar hands the keyboard back:
+# scripts/test-desktops.sh [window manager...]
 # Prints one line per desktop and ends non-zero when one failed. Screenshots
 # of each run go to build/desktops/<window manager>/.
 set -euo pipefail
@@ -47,5 +48,18 @@ for wm in kwin xfwm4; do
     failed=$((failed + 1))
   fi
 done
+# The keyboard handed back under KWin (openbox and xfwm4 have it in the suite).
+if [[ " ${desktops[*]} " == *" kwin "* ]]; then
+  artifacts=$PWD/build/desktops/kwin-keyboard-back
+  rm -rf "$artifacts"
+  mkdir -p "$artifacts"
+  if E2E_WM=kwin E2E_ARTIFACTS=$artifacts bash tests/e2e/e2e_activation.sh build/test/app/dovrane >"$artifacts/log" 2>&1; then
+    echo "kwin, the keyboard handed back: passed"
+    passed=$((passed + 1))
+  else
+    echo "kwin, the keyboard handed back: FAILED ($(grep -m1 FAIL "$artifacts/log" || tail -n1 "$artifacts/log"))"
+    failed=$((failed + 1))
+  fi
+fi
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

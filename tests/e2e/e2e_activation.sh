@@ -11,6 +11,9 @@ start_x
 mkdir -p "$(dirname "$SETTINGS")"
 # Two bars of different widths: a key 2 taken by the bar would show.
 printf '[Buttons.StrHolder2_Strings]\nCount=2\nItem0=A|/bin/true||||0|\nItem1=B|/bin/true||||0|\n' >"$SETTINGS"
+# KWin's one-time notice about its screen edge would take the keyboard first.
+mkdir -p "$XDG_STATE_HOME/dovrane"
+touch "$XDG_STATE_HOME/dovrane/kwin-corner-notice"
 start_dovrane
 wait_geometry "0 0 1 1"
 
