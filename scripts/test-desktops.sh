@@ -17,49 +17,39 @@ cmake --build --preset test -j"$(nproc)" --target dovrane kwinpointer mutterpoin
 desktops=("$@")
 [ ${#desktops[@]} -gt 0 ] || desktops=(openbox xfwm4 i3 fluxbox icewm kwin mutter kwin-wayland mutter-wayland sway)
 passed=0 failed=0
-for wm in "${desktops[@]}"; do
-  artifacts=$PWD/build/desktops/$wm
+tools=$PWD/build/test/tests/e2e
+
+# Runs the end-to-end script $3 with the settings after it, its screenshots
+# and log in build/desktops/$2, and prints its result as $1.
+check() {
+  local name=$1 artifacts=$PWD/build/desktops/$2 script=$3
+  shift 3
   rm -rf "$artifacts"
   mkdir -p "$artifacts"
-  if E2E_WM=$wm E2E_STARTS=${E2E_STARTS:-5} E2E_ARTIFACTS=$artifacts KWINPOINTER=$PWD/build/test/tests/e2e/kwinpointer \
-    WLRPOINTER=$PWD/build/test/tests/e2e/wlrpointer MUTTERPOINTER=$PWD/build/test/tests/e2e/mutterpointer \
-    bash tests/e2e/e2e_desktop.sh build/test/app/dovrane >"$artifacts/log" 2>&1; then
-    echo "$wm: passed"
+  if env E2E_ARTIFACTS="$artifacts" "$@" bash "tests/e2e/$script.sh" build/test/app/dovrane >"$artifacts/log" 2>&1; then
+    echo "$name: passed"
     passed=$((passed + 1))
   else
-    echo "$wm: FAILED ($(grep -m1 FAIL "$artifacts/log" || tail -n1 "$artifacts/log"))"
+    echo "$name: FAILED ($(grep -m1 FAIL "$artifacts/log" || tail -n1 "$artifacts/log"))"
     failed=$((failed + 1))
   fi
+}
+
+for wm in "${desktops[@]}"; do
+  check "$wm" "$wm" e2e_desktop E2E_WM="$wm" E2E_STARTS="${E2E_STARTS:-5}" KWINPOINTER="$tools/kwinpointer" \
+    WLRPOINTER="$tools/wlrpointer" MUTTERPOINTER="$tools/mutterpointer"
 done
 
 # Startup notification and the focus of a program started from the bar.
 for wm in kwin xfwm4; do
   [[ " ${desktops[*]} " == *" $wm "* ]] || continue
-  artifacts=$PWD/build/desktops/$wm-started-in-front
-  rm -rf "$artifacts"
-  mkdir -p "$artifacts"
-  if E2E_WM=$wm E2E_ARTIFACTS=$artifacts DRAGSOURCE=$PWD/build/test/tests/e2e/e2e_dragsource \
-    STARTUPWATCH=$PWD/build/test/tests/e2e/e2e_startupwatch \
-    bash tests/e2e/e2e_opener.sh build/test/app/dovrane >"$artifacts/log" 2>&1; then
-    echo "$wm, a program started in front: passed"
-    passed=$((passed + 1))
-  else
-    echo "$wm, a program started in front: FAILED ($(grep -m1 FAIL "$artifacts/log" || tail -n1 "$artifacts/log"))"
-    failed=$((failed + 1))
-  fi
+  check "$wm, a program started in front" "$wm-started-in-front" e2e_opener E2E_WM="$wm" \
+    DRAGSOURCE="$tools/e2e_dragsource" STARTUPWATCH="$tools/e2e_startupwatch"
 done
+
 # The keyboard handed back under KWin (openbox and xfwm4 have it in the suite).
 if [[ " ${desktops[*]} " == *" kwin "* ]]; then
-  artifacts=$PWD/build/desktops/kwin-keyboard-back
-  rm -rf "$artifacts"
-  mkdir -p "$artifacts"
-  if E2E_WM=kwin E2E_ARTIFACTS=$artifacts bash tests/e2e/e2e_activation.sh build/test/app/dovrane >"$artifacts/log" 2>&1; then
-    echo "kwin, the keyboard handed back: passed"
-    passed=$((passed + 1))
-  else
-    echo "kwin, the keyboard handed back: FAILED ($(grep -m1 FAIL "$artifacts/log" || tail -n1 "$artifacts/log"))"
-    failed=$((failed + 1))
-  fi
+  check "kwin, the keyboard handed back" kwin-keyboard-back e2e_activation E2E_WM=kwin
 fi
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
