@@ -103,14 +103,8 @@ void BarDrops::OverOpener(QDragMoveEvent& event, QWidget& button, const QString&
         event.ignore();
         return;
     }
-    const Qt::DropAction action = ItemsAction(event.possibleActions());
-    if (action == Qt::IgnoreAction) {
-        event.ignore();
-        return;
-    }
-    SetPressed(&button, true);
-    event.setDropAction(action);
-    event.accept();
+    if (TakeItems(event))
+        SetPressed(&button, true);
 }
 
 void BarDrops::Over(QDragMoveEvent& event, int index)
@@ -130,23 +124,27 @@ void BarDrops::Over(QDragMoveEvent& event, int index)
                            kDropMarkWidth, BarLayout::kButtonSize);
     dropMark_->raise();
     dropMark_->show();
-    const Qt::DropAction action = kind_ == Kind::Button ? Qt::MoveAction : ItemsAction(event.possibleActions());
-    if (action == Qt::IgnoreAction) {
+    if (kind_ == Kind::Button) {
+        event.setDropAction(Qt::MoveAction);
+        event.accept();
+    } else if (!TakeItems(event)) {
         dropMark_->hide();
-        event.ignore();
-        return;
     }
-    event.setDropAction(action);
-    event.accept();
 }
 
-Qt::DropAction BarDrops::ItemsAction(Qt::DropActions offered)
+bool BarDrops::TakeItems(QDropEvent& event)
 {
-    if (offered & Qt::CopyAction)
-        return Qt::CopyAction;
-    if (offered & Qt::LinkAction)
-        return Qt::LinkAction;
-    return Qt::IgnoreAction;
+    const Qt::DropActions offered = event.possibleActions();
+    if (offered & Qt::CopyAction) {
+        event.setDropAction(Qt::CopyAction);
+    } else if (offered & Qt::LinkAction) {
+        event.setDropAction(Qt::LinkAction);
+    } else {
+        event.ignore();
+        return false;
+    }
+    event.accept();
+    return true;
 }
 
 void BarDrops::End()

@@ -16,6 +16,7 @@
 #include <optional>
 
 class QDragMoveEvent;
+class QDropEvent;
 
 class BarDrops {
 public:
@@ -34,11 +35,12 @@ public:
     // with its program. Nothing at a button's outer quarters, between
     // buttons, or past the last of `buttonCount`.
     static std::optional<int> OpenIndex(int x, int buttonCount);
-    // What the bar takes of files or addresses dropped on it, whether it
-    // adds them or opens them: a copy, or else a link, of what the source
+    // Accepts files or addresses dragged or dropped on the bar, whether it
+    // adds them or opens them, as a copy, or else a link, of what the source
     // offers; never its move, after which the source deletes the files that
-    // the new buttons name. Qt::IgnoreAction when the source offers neither.
-    static Qt::DropAction ItemsAction(Qt::DropActions offered);
+    // the new buttons name. Refuses them, and returns false, when the source
+    // offers neither.
+    static bool TakeItems(QDropEvent& event);
     // What a drag of the button at `index` of bar `bar` carries.
     static QMimeData* ButtonDragData(int bar, int index);
     // The index a drag's data names when it is a drag of a button of `bar`

@@ -698,13 +698,8 @@ void TfrmToolbar::dropEvent(QDropEvent* event)
         DoDropOnButton(*event, *opener, items);
         return;
     }
-    const Qt::DropAction action = BarDrops::ItemsAction(event->possibleActions());
-    if (action == Qt::IgnoreAction) {
-        event->ignore();
+    if (!BarDrops::TakeItems(*event))
         return;
-    }
-    event->setDropAction(action);
-    event->accept();
     Guarded([this, index, &items] { DoAddDropped(index, items); });
 }
 
@@ -740,13 +735,8 @@ void TfrmToolbar::DoDropOnButton(QDropEvent& event, int index, const QList<QUrl>
         QTimer::singleShot(0, this, [this, refusal] { ShowApplicationError(services_.dialogs, refusal); });
         return;
     }
-    const Qt::DropAction action = BarDrops::ItemsAction(event.possibleActions());
-    if (action == Qt::IgnoreAction) {
-        event.ignore();
+    if (!BarDrops::TakeItems(event))
         return;
-    }
-    event.setDropAction(action);
-    event.accept();
     DefinitionFields fields;
     DoParseString(index, fields);
     QStringList files;
