@@ -39,12 +39,12 @@ public:
     virtual void WatchCorner(QWidget& bar, std::function<void()> touched,
                              std::function<void(const QString& howToFree)> cornerShared) = 0;
     // Puts the bar window at its place, the top-left corner of the primary
-    // monitor's work area, at `size`, and keeps it there: it goes back when a
-    // window manager places it elsewhere, and follows the corner when monitors
-    // or panels change, folded or open. The corner need not be the screen's
-    // origin (another monitor may lie left of it, no monitor may hold the
-    // origin, a panel may cover it). A place and size the bar has already
-    // cost nothing: this runs on every pointer movement over the bar.
+    // monitor, at `size`, and keeps it there, above any panel or dock along
+    // that edge: it goes back when a window manager places it elsewhere, and
+    // follows the corner when monitors change, folded or open. The corner need
+    // not be the screen's origin (another monitor may lie left of it, no
+    // monitor may hold the origin). A place and size the bar has already cost
+    // nothing: this runs on every pointer movement over the bar.
     virtual void PlaceBar(QWidget& bar, QSize size) = 0;
     // Brings the program to the front: its open modal dialog, else `bar`,
     // becomes the active window, provided it is on the screen, enabled and

@@ -22,8 +22,8 @@ packages=(
   # run: icon themes, MIME database, fonts
   adwaita-icon-theme hicolor-icon-theme shared-mime-info fonts-dejavu-core
   # tests: X server, window managers (i3 with its status line, KWin), tray
-  # host, X tools, screenshots
-  xvfb xauth openbox fluxbox i3-wm i3status kwin-x11 xdotool trayer x11-utils imagemagick
+  # host, XFCE's panel along the top edge, X tools, screenshots
+  xvfb xauth openbox fluxbox i3-wm i3status kwin-x11 xdotool trayer xfce4-panel x11-utils imagemagick
   # tests: Wayland sessions with their Xwayland (sway, run as a scratch user
   # made by useradd and entered through setpriv; cage; mutter's and KWin's),
   # X access for the test's tools (xhost), the compositors' own screenshots,

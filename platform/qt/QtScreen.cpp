@@ -61,10 +61,8 @@ void QtScreen::SetPlacement(QWidget& window, const WindowPlacement& placement)
 
 QPoint QtScreen::BarCorner() const
 {
-    // The work area leaves out the panels and docks that reserve an edge, so
-    // a panel over the corner has the bar below (or beside) it, whole.
     const QScreen* screen = application_.primaryScreen();
-    return screen ? screen->availableGeometry().topLeft() : QPoint();
+    return screen ? screen->geometry().topLeft() : QPoint();
 }
 
 void QtScreen::WatchMonitors()

@@ -29,7 +29,8 @@ public:
     void GiveBackKeyboard(QWidget& bar) override;
 
 protected:
-    // The bar's corner: the top-left corner of the primary monitor's work area.
+    // The bar's corner: the top-left corner of the primary monitor, where a
+    // pointer thrown into the corner stops whatever panel lies along the edge.
     virtual QPoint BarCorner() const;
     QGuiApplication& application_;
 

@@ -24,6 +24,7 @@
 #include <cstring>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -136,13 +137,24 @@ xcb_window_t ClientOf(xcb_connection_t* connection, xcb_window_t window)
             break;
         up = tree->parent;
     }
-    const auto tree = Owned(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
-    if (!tree)
-        return XCB_WINDOW_NONE;
-    const xcb_window_t* children = xcb_query_tree_children(tree.get());
-    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
-        if (hasState(children[i]))
-            return children[i];
+    // Down through a frame, level by level: some window managers put the
+    // program's window in a container inside the frame (icewm).
+    constexpr int kFrameDepth = 3;
+    std::vector<xcb_window_t> level{window};
+    for (int depth = 0; depth < kFrameDepth && !level.empty(); ++depth) {
+        std::vector<xcb_window_t> below;
+        for (const xcb_window_t parent : level) {
+            const auto tree = Owned(xcb_query_tree_reply(connection, xcb_query_tree(connection, parent), nullptr));
+            if (!tree)
+                continue;
+            const xcb_window_t* children = xcb_query_tree_children(tree.get());
+            below.insert(below.end(), children, children + xcb_query_tree_children_length(tree.get()));
+        }
+        for (const xcb_window_t child : below)
+            if (hasState(child))
+                return child;
+        level = std::move(below);
+    }
     return XCB_WINDOW_NONE;
 }
 
@@ -163,6 +175,13 @@ X11Screen::~X11Screen()
 
 void X11Screen::PrepareBarWindow(QWidget& window)
 {
+    // In a Wayland session the compositor gives no keyboard to an X window
+    // it leaves alone, and KWin's own pointer does not reach one either: a
+    // bar that the compositor's window manager manages stays managed there,
+    // at the corner of the work area, which the manager keeps it in. (A
+    // wlroots compositor's manager does not keep the bar at its corner; its
+    // work area is the screen.)
+    keptInWorkArea_ = OnXwayland(application_);
     // Where the window manager would not keep the bar at its pixel, the bar
     // is left out of its management.
     bypassed_ = RefusesOnePixelWindows(WindowManagerName(connection_, root_));
@@ -170,9 +189,10 @@ void X11Screen::PrepareBarWindow(QWidget& window)
         window.setWindowFlag(Qt::X11BypassWindowManagerHint);
     SetBarStates(window);
     // Any other manager is watched: one that puts the bar elsewhere or gives
-    // it another size (it floats it, centres it, makes it larger) is left
-    // alone too. Checked once the manager has settled the bar, which may
-    // take a move back to the corner first.
+    // it another size (it floats it, centres it, makes it larger, keeps it
+    // out of a panel's way), or keeps a panel or dock above it at its
+    // corner, is left alone too. Checked once the manager has settled the
+    // bar, which may take a move back to the corner first.
     placementCheck_.setSingleShot(true);
     placementCheck_.setInterval(kPlacementSettleMs);
     QObject::connect(&placementCheck_, &QTimer::timeout, &window, [this] { CheckPlacementKept(); });
@@ -234,16 +254,53 @@ void X11Screen::TellWindowManagerTheTime()
     xcb_flush(connection_);
 }
 
+QPoint X11Screen::BarCorner() const
+{
+    if (!keptInWorkArea_)
+        return QtScreen::BarCorner();
+    const QScreen* screen = application_.primaryScreen();
+    return screen ? screen->availableGeometry().topLeft() : QPoint();
+}
+
 void X11Screen::CheckPlacementKept()
 {
     if (bypassed_ || !barWidget_ || !barWidget_->testAttribute(Qt::WA_Mapped) || !wantedSize_.isValid())
         return;
-    if (barWidget_->geometry() == QRect(BarCorner(), wantedSize_))
+    // Only a panel kept above the bar hides it for good. Another window over
+    // the corner (a dialog, a window kept on top) comes and goes with the
+    // user's work, and the bar stays managed.
+    if (BarGeometryOnScreen() == QRect(BarCorner(), wantedSize_) && (keptInWorkArea_ || !CornerCoveredBy(Cover::Panel)))
         return;
     // Not fought: the bar leaves this manager's management for as long as it
     // runs, and is placed by the program alone.
     refusedBy_ = WindowManagerName(connection_, root_);
     SetBypassed(true);
+}
+
+void X11Screen::MoveBarTo(const QRect& place)
+{
+    // Past Qt as well, which may still take the bar for being at its corner
+    // when a window manager has held it elsewhere.
+    barWidget_->setGeometry(place);
+    const std::uint32_t values[] = {static_cast<std::uint32_t>(place.x()), static_cast<std::uint32_t>(place.y()),
+                                    static_cast<std::uint32_t>(place.width()),
+                                    static_cast<std::uint32_t>(place.height())};
+    xcb_configure_window(connection_, bar_,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
+    xcb_flush(connection_);
+}
+
+QRect X11Screen::BarGeometryOnScreen() const
+{
+    // As the X server has it: Qt keeps the place it asked for when a window
+    // manager maps the window elsewhere without telling.
+    const auto geometry = Owned(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, bar_), nullptr));
+    const auto origin = Owned(xcb_translate_coordinates_reply(
+        connection_, xcb_translate_coordinates(connection_, bar_, root_, 0, 0), nullptr));
+    if (!geometry || !origin)
+        return {};
+    return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
 }
 
 void X11Screen::SetBarStates(QWidget& window)
@@ -281,10 +338,11 @@ void X11Screen::SetBypassed(bool bypassed)
             bar->setWindowFlag(Qt::X11BypassWindowManagerHint, bypassed);  // hides the window
             SetBarStates(*bar);
             bar_ = static_cast<xcb_window_t>(bar->winId());
+            HearWhenCovered();
             if (visible)
                 bar->show();
             if (wantedSize_.isValid())
-                bar->setGeometry(QRect(BarCorner(), wantedSize_));
+                MoveBarTo(QRect(BarCorner(), wantedSize_));
         },
         Qt::QueuedConnection);
 }
@@ -298,6 +356,7 @@ void X11Screen::WatchCorner(QWidget& bar, std::function<void()> touched,
     windowManagerCheck_ = InternAtom(connection_, "_NET_SUPPORTING_WM_CHECK");
     clientList_ = InternAtom(connection_, "_NET_CLIENT_LIST");
     cornerTouched_ = std::move(touched);
+    HearWhenCovered();
     // The windows over the corner are looked for whenever the bar is mapped,
     // moved or resized: a window manager raises its own above the bar then.
     application_.installNativeEventFilter(this);
@@ -374,6 +433,92 @@ void X11Screen::TellOutlineChanged()
     // behind the bar. An outline moved by nothing changes nothing, and tells.
     XShapeOffsetShape(display_, TopLevelOf(connection_, bar_), ShapeBounding, 0, 0);
     XFlush(display_);
+}
+
+void X11Screen::HearWhenCovered()
+{
+    // Added to what Qt hears of the window on the same connection.
+    const auto attributes =
+        Owned(xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, bar_), nullptr));
+    if (!attributes)
+        return;
+    const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_VISIBILITY_CHANGE;
+    xcb_change_window_attributes(connection_, bar_, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(connection_);
+}
+
+bool X11Screen::IsPanel(std::uint32_t window) const
+{
+    const xcb_window_t client = ClientOf(connection_, window);
+    if (client == XCB_WINDOW_NONE)
+        return false;
+    const auto type = Owned(xcb_get_property_reply(
+        connection_,
+        xcb_get_property(connection_, 0, client, InternAtom(connection_, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 0, 16),
+        nullptr));
+    if (!type || type->type != XCB_ATOM_ATOM)
+        return false;
+    const auto* types = static_cast<const xcb_atom_t*>(xcb_get_property_value(type.get()));
+    const int count = xcb_get_property_value_length(type.get()) / 4;
+    return std::find(types, types + count, InternAtom(connection_, "_NET_WM_WINDOW_TYPE_DOCK")) != types + count;
+}
+
+bool X11Screen::CornerCoveredBy(Cover cover) const
+{
+    const QRect bar = BarGeometryOnScreen();
+    const auto tree = Owned(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr));
+    if (!tree || bar.isEmpty())
+        return false;
+    // Children come from the bottom of the stack to its top.
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    const int count = xcb_query_tree_children_length(tree.get());
+    const xcb_window_t barTop = TopLevelOf(connection_, bar_);
+    const int barIndex = static_cast<int>(std::find(children, children + count, barTop) - children);
+    // The program's own menus and tooltips may lie over the open bar, and
+    // its dialogs in their frames; but not a panel that holds its tray icon.
+    const xcb_atom_t wmState = InternAtom(connection_, "WM_STATE");
+    std::vector<xcb_window_t> own;
+    for (const QWindow* window : QGuiApplication::allWindows()) {
+        if (!window->handle())
+            continue;
+        const auto id = static_cast<xcb_window_t>(window->winId());
+        const xcb_window_t top = TopLevelOf(connection_, id);
+        const auto managed = Owned(xcb_get_property_reply(
+            connection_, xcb_get_property(connection_, 0, id, wmState, XCB_ATOM_ANY, 0, 0), nullptr));
+        if (top == id || (managed && managed->type != XCB_ATOM_NONE))
+            own.push_back(top);
+    }
+    for (int i = barIndex + 1; i < count; ++i) {
+        const auto attributes = Owned(
+            xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, children[i]), nullptr));
+        if (!attributes || attributes->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT ||
+            attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+            continue;
+        const auto geometry =
+            Owned(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, children[i]), nullptr));
+        if (!geometry || !QRect(geometry->x, geometry->y, geometry->width, geometry->height).contains(bar.topLeft()))
+            continue;
+        if (std::find(own.begin(), own.end(), children[i]) != own.end())
+            continue;
+        if (cover == Cover::AnyOtherWindow || IsPanel(children[i]))
+            return true;
+    }
+    return false;
+}
+
+void X11Screen::KeepOnTop()
+{
+    // A window manager keeps a panel or dock in the same layer as the bar and
+    // may restack it above the bar when it comes or changes. A bar left out of
+    // management goes back on top itself; a managed one asks, and is left out
+    // of management when its manager keeps a panel above it.
+    if (!CornerCoveredBy(Cover::AnyOtherWindow))
+        return;
+    const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(connection_, bar_, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    xcb_flush(connection_);
+    if (!bypassed_)
+        placementCheck_.start();
 }
 
 void X11Screen::FindCornerCatchers()
@@ -487,14 +632,46 @@ bool X11Screen::nativeEventFilter(const QByteArray& eventType, void* message, qi
                 TellOnceHowToFreeTheCorner();
         }
         break;
+    case XCB_VISIBILITY_NOTIFY: {
+        const auto* visibility = reinterpret_cast<const xcb_visibility_notify_event_t*>(event);
+        if (visibility->window == bar_ && visibility->state != XCB_VISIBILITY_UNOBSCURED)
+            KeepOnTop();
+        break;
+    }
+    case XCB_REPARENT_NOTIFY: {
+        // A window manager that lets the bar go puts it back on the root
+        // window where its frame was, which may be after the bar has gone
+        // to its corner: it goes there again, on top.
+        const auto* reparent = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
+        if (reparent->window == bar_ && reparent->parent == root_ && bypassed_ && wantedSize_.isValid()) {
+            MoveBarTo(QRect(BarCorner(), wantedSize_));
+            const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+            xcb_configure_window(connection_, bar_, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+            xcb_flush(connection_);
+        }
+        break;
+    }
+    case XCB_UNMAP_NOTIFY:
+        // A window manager that lets the bar go unmaps it as it would a
+        // window the program withdrew (KWin does), which may come after the
+        // program has shown the bar again out of its management: the bar is
+        // shown again, or it would be gone from the corner for good.
+        if (reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window == bar_ && bypassed_ && barWidget_ &&
+            barWidget_->isVisible()) {
+            xcb_map_window(connection_, bar_);
+            xcb_flush(connection_);
+        }
+        break;
     case XCB_PROPERTY_NOTIFY: {
         // The root window's events come anyway: Qt follows its properties.
         const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
         if (property->window == root_ && property->atom == windowManagerCheck_)
             FollowWindowManager();
-        // A window manager's new frames come above a bar it leaves alone: the
-        // bar goes back on top whenever the managed windows change.
-        if (property->window == root_ && property->atom == clientList_ && bypassed_) {
+        // A new window may come above the bar: a window manager's frames above
+        // a bar it leaves alone, a panel or dock above the one it keeps in the
+        // same layer. The bar goes back on top whenever the managed windows
+        // change; a managed bar asks its window manager to raise it.
+        if (property->window == root_ && property->atom == clientList_) {
             const std::uint32_t above = XCB_STACK_MODE_ABOVE;
             xcb_configure_window(connection_, bar_, XCB_CONFIG_WINDOW_STACK_MODE, &above);
             xcb_flush(connection_);

@@ -31,6 +31,9 @@ public:
     void GiveKeyboard(QWidget& bar) override;
     void GiveBackKeyboard(QWidget& bar) override;
 
+protected:
+    QPoint BarCorner() const override;
+
 private:
     bool CompositorKeepsKeyboard() const;
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
@@ -38,6 +41,15 @@ private:
     void FollowWindowManager();
     void SetBypassed(bool bypassed);
     void CheckPlacementKept();
+    QRect BarGeometryOnScreen() const;
+    void MoveBarTo(const QRect& place);
+    void HearWhenCovered();
+    // Whether a window of another program lies above the bar at its corner:
+    // any window, or only a panel or dock.
+    enum class Cover { AnyOtherWindow, Panel };
+    bool CornerCoveredBy(Cover cover) const;
+    bool IsPanel(std::uint32_t window) const;
+    void KeepOnTop();
     void FindCornerCatchers();
     void TellOnceHowToFreeTheCorner();
     void TellOutlineChanged();
@@ -66,6 +78,7 @@ private:
     std::uint32_t activeBefore_ = 0;   // the window that had the keyboard before the bar took it
     std::uint32_t timeHint_ = 0;       // the root window's property touched to tell the server's time
     bool keyboardHandedBack_ = false;  // asked for since the bar last took the keyboard
+    bool keptInWorkArea_ = false;      // a Wayland session: the bar's corner is that of the work area
 };
 
 // True the first time it is asked for `markerFile`, which it then creates

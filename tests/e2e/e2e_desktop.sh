@@ -176,40 +176,151 @@ xdotool key Return
 for _ in $(seq 60); do xdotool search --onlyvisible --name '^About Dovrane$' >/dev/null 2>&1 || break; sleep 0.05; done
 xdotool search --onlyvisible --name '^About Dovrane$' >/dev/null 2>&1 && fail "OK did not close the About box"
 
-# A panel along the top edge that reserves it (a dock with a strut): where
-# the window manager keeps a work area, the bar moves below the panel; where
-# it keeps none (i3), the bar stays at the corner, above the panel. Either
-# way it opens on its pixel and shows whole.
-workarea_corner() { xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= \([0-9]*\), \([0-9]*\),.*/\1 \2/p'; }
-trayer --edge top --align left --widthtype percent --width 100 --heighttype pixel --height 24 \
-  --SetDockType true --SetPartialStrut true --transparent false >"$WORK/panel.log" 2>&1 &
-panel=$!
-PIDS+=("$panel")
-corner="0 0"
-if xprop -root _NET_SUPPORTED | grep -q _NET_WORKAREA; then
-  for _ in $(seq 100); do [ "$(workarea_corner)" = "0 24" ] && break; sleep 0.05; done
-  corner=$(workarea_corner)
-  [ "$corner" = "0 24" ] || fail "the work area starts at '$corner' under the panel"
-fi
-read -r cx cy <<<"$corner"
-wait_geometry "$cx $cy 1 1" 3
+# A panel along the top edge that reserves it (a dock with a strut): XFCE's
+# panel as Debian's XFCE desktop has it, with its Applications menu in the
+# corner, and in a Wayland session a plain dock of the X server.
+start_top_panel() {
+  if ! on_wayland; then
+    start_session_bus # for the panel's settings
+    local channels=$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml
+    mkdir -p "$channels"
+    cat >"$channels/xfce4-panel.xml" <<'PANEL'
+<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-panel" version="1.0">
+  <property name="configver" type="int" value="2"/>
+  <property name="panels" type="array">
+    <value type="int" value="1"/>
+    <property name="panel-1" type="empty">
+      <property name="position" type="string" value="p=6;x=0;y=0"/>
+      <property name="length" type="uint" value="100"/>
+      <property name="position-locked" type="bool" value="true"/>
+      <property name="size" type="uint" value="26"/>
+      <property name="plugin-ids" type="array">
+        <value type="int" value="1"/>
+        <value type="int" value="2"/>
+        <value type="int" value="3"/>
+      </property>
+    </property>
+  </property>
+  <property name="plugins" type="empty">
+    <property name="plugin-1" type="string" value="applicationsmenu"/>
+    <property name="plugin-2" type="string" value="separator">
+      <property name="expand" type="bool" value="true"/>
+    </property>
+    <property name="plugin-3" type="string" value="clock"/>
+  </property>
+</channel>
+PANEL
+    xfce4-panel --disable-wm-check >"$WORK/panel.log" 2>&1 &
+    PANEL_CLASS=xfce4-panel
+  else
+    trayer --edge top --align left --widthtype percent --width 100 --heighttype pixel --height 24 \
+      --SetDockType true --SetPartialStrut true --transparent false >"$WORK/panel.log" 2>&1 &
+    PANEL_CLASS=trayer
+  fi
+  PANEL_PID=$!
+  PIDS+=("$PANEL_PID")
+  PANEL_TOP=0
+  for _ in $(seq 200); do xdotool search --onlyvisible --class "$PANEL_CLASS" >/dev/null 2>&1 && break; sleep 0.1; done
+  if ! xdotool search --onlyvisible --class "$PANEL_CLASS" >/dev/null 2>&1; then
+    cp "$WORK/panel.log" "$ARTIFACTS/$E2E_NAME-panel.log" 2>/dev/null || true
+    fail "the panel did not appear (its log: $ARTIFACTS/$E2E_NAME-panel.log)"
+  fi
+  # Where the window manager keeps a work area, the panel's strut takes the
+  # top of it.
+  xprop -root _NET_SUPPORTED | grep -q _NET_WORKAREA || return 0
+  for _ in $(seq 100); do
+    PANEL_TOP=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= [0-9]*, \([0-9]*\),.*/\1/p')
+    [ "${PANEL_TOP:-0}" -gt 0 ] && return 0
+    sleep 0.05
+  done
+  PANEL_TOP=0
+  log "note: $E2E_WM keeps no room for the panel in its work area"
+}
+
+# A pointer thrown into the corner: moved far past it, it stops on the
+# screen's top-left pixel. (A Wayland compositor's pointer is moved there.)
+throw_into_corner() {
+  move_pointer 300 300
+  sleep 0.1
+  if on_wayland; then move_pointer 0 0; else xdotool mousemove_relative -- -2000 -2000; fi
+}
+
+# Whether screenshot $1 shows the open bar whole, above the panel: its top,
+# right and bottom edges as the screenshot "open" shows them, taken with
+# nothing over the bar. (KWin draws a glow of its own over the corner itself
+# while the pointer is there, and the clock tells another time.)
+bar_shows_whole() {
+  local part
+  for part in 60x2+56+0 3x38+113+0 116x2+0+36; do
+    [ "$(convert "$ARTIFACTS/$E2E_NAME-open.png" -crop "$part" +repage -format '%#' info:)" = \
+      "$(convert "$ARTIFACTS/$E2E_NAME-$1.png" -crop "$part" +repage -format '%#' info:)" ] || return 1
+  done
+}
+
+# The bar at the screen's corner pixel, above the panel: folded there, opened
+# by a pointer thrown into the corner, and shown whole. ($1 names the
+# screenshot.) In a Wayland session whose compositor manages the bar (KWin's,
+# mutter's), the bar stays managed, below the panel: out of its management
+# the compositor would give it no keyboard, and KWin not even its pointer.
+check_corner_above_panel() {
+  local y=0
+  ! keeps_bar_managed || y=$PANEL_TOP
+  sleep 0.5 # a window manager that moves the bar out of the panel's way has done it by now
+  wait_geometry "0 $y 1 1" 3
+  if [ "$y" -eq 0 ]; then
+    throw_into_corner
+  else
+    move_pointer 300 300
+    sleep 0.1
+    move_pointer 0 "$y"
+  fi
+  wait_geometry "0 $y 116 38" 2
+  sleep 0.3
+  screenshot "$1"
+  if on_wayland && ! on_wlroots; then
+    [ "$y" -gt 0 ] || stacked_above "$BAR" "$(xdotool search --onlyvisible --class "$PANEL_CLASS" 2>/dev/null | head -n1)" ||
+      fail "$1: the panel covers the bar"
+  else
+    bar_shows_whole "$1" || fail "$1: the open bar is not shown whole (covered by the panel?)"
+  fi
+  wait_geometry "0 $y 1 1" 4
+}
+
+# Whether the session is a Wayland compositor's that manages the bar.
+keeps_bar_managed() { on_wayland && ! on_wlroots; }
+
+# A panel that comes while the program runs leaves the bar at the corner.
+start_top_panel
+! keeps_bar_managed || BAR_CORNER="0 $PANEL_TOP"
+check_corner_above_panel panel
+# A dialog opened meanwhile leaves the bar above the panel, at the corner.
+choose_menu_item a
+about=$(wait_window "About Dovrane")
+read -r ax ay aw ah <<<"$(geometry "$about")"
+move_pointer $((ax + aw / 2)) $((ay + ah / 2))
+wait_active "$about"
+xdotool key Return
+for _ in $(seq 60); do xdotool search --onlyvisible --name '^About Dovrane$' >/dev/null 2>&1 || break; sleep 0.05; done
+check_corner_above_panel panel-after-dialog
+# At login the panel is there before the program starts: the bar starts at
+# the corner above it, on every start (a window manager may let the bar go
+# only after the program has shown it again out of its management). The
+# pointer is away from the corner, or each new bar would open under it.
 move_pointer 300 300
-sleep 0.1
-move_pointer "$cx" "$cy"
-wait_geometry "$cx $cy 116 38" 2
-sleep 0.2
-screenshot panel
-if on_wayland && ! on_wlroots; then
-  panel_window=$(xdotool search --onlyvisible --class trayer 2>/dev/null | head -n1)
-  read -r _ py _ ph <<<"$(geometry "$panel_window")"
-  [ "$cy" -ge $((py + ph)) ] || stacked_above "$BAR" "$panel_window" || fail "the panel covers the bar"
-else
-  [ "$(pixel panel 115 $((cy + 20)))" != "$(pixel panel 200 $((cy + 20)))" ] || fail "the bar's right edge is not visible (covered by the panel?)"
-  [ "$(pixel panel 60 $((cy + 37)))" != "$(pixel panel 60 $((cy + 60)))" ] || fail "the bar's bottom edge is not visible (covered by the panel?)"
-fi
-# Without the panel the bar goes back to the corner.
-kill "$panel"
-wait_geometry "0 0 1 1" 4
+for run in $(seq "$starts"); do
+  kill "$DOVRANE_PID"
+  wait_exit "$DOVRANE_PID"
+  start_dovrane
+  [ "$run" -eq "$starts" ] && break
+  sleep 0.5
+  wait_geometry "${BAR_CORNER:-0 0} 1 1" 1
+  xwininfo -id "$BAR" | grep -q IsViewable || fail "start $run with the panel: the bar is not on the screen"
+done
+check_corner_above_panel panel-first
+end_processes "$PANEL_PID"
+BAR_CORNER=
+! keeps_bar_managed || wait_geometry "0 0 1 1" 4
 
 # In KWin's Wayland session a mouse moves KWin's own pointer, and KWin hands
 # it to Xwayland. By default KWin keeps the top-left corner for an action of

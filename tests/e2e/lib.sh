@@ -182,7 +182,7 @@ wait_geometry_size() {
     [ "$(geometry "$BAR" | cut -d' ' -f4)" = "$1" ] && return 0
     sleep 0.05
   done
-  fail "the bar did not open"
+  fail "the bar did not open (it is at $(geometry "$BAR"), $(xwininfo -id "$BAR" | awk '/Map State/{print $NF}'))"
 }
 
 # The windows the window manager manages for the program, other than the bar:
@@ -294,14 +294,16 @@ screenshot() {
 }
 
 # Opens the bar and its command menu, then chooses an item by its mnemonic.
+# (The bar is at BAR_CORNER, "X Y", or at the screen's origin.)
 choose_menu_item() {
-  local key=$1
+  local key=$1 x y
+  read -r x y <<<"${BAR_CORNER:-0 0}"
   move_pointer 300 300
   sleep 0.05
-  move_pointer 0 0
+  move_pointer "$x" "$y"
   wait_geometry_size 38
   sleep 0.1
-  move_pointer 20 12
+  move_pointer $((x + 20)) $((y + 12))
   xdotool mousedown 1
   sleep 0.3
   xdotool mouseup 1

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The screen service chosen for a session that is not X11 (the headless
 // platform here): Qt's screen, which sets no desktop hints and still places
-// windows, and keeps the bar at the corner of the primary monitor's work area.
+// windows, and keeps the bar at the corner of the primary monitor.
 
 #include "platform/linux/LinuxDesktop.h"
 #include "platform/qt/QtScreen.h"
@@ -38,7 +38,7 @@ class TestScreen : public QObject {
 private Q_SLOTS:
     void otherSessionsGetTheScreenWithoutHints();
     void placementRoundTrips();
-    void barIsPlacedAtTheWorkAreasCorner();
+    void barIsPlacedAtTheMonitorsCorner();
     void barFollowsTheCornerWhenTheWorkAreaChanges();
     void bringingToFrontWaitsForTheWindowOnScreen();
 };
@@ -74,12 +74,12 @@ void TestScreen::placementRoundTrips()
     QCOMPARE(read.showCmd, 1);
 }
 
-void TestScreen::barIsPlacedAtTheWorkAreasCorner()
+void TestScreen::barIsPlacedAtTheMonitorsCorner()
 {
     QtScreen screen(Application());
     QWidget bar(nullptr, Qt::FramelessWindowHint);
     screen.PlaceBar(bar, QSize(116, 38));
-    QCOMPARE(bar.geometry(), QRect(Application().primaryScreen()->availableGeometry().topLeft(), QSize(116, 38)));
+    QCOMPARE(bar.geometry(), QRect(Application().primaryScreen()->geometry().topLeft(), QSize(116, 38)));
     // The asked size is also the base for the window manager's size steps.
     QCOMPARE(bar.baseSize(), QSize(116, 38));
 }
