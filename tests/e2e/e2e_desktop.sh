@@ -336,8 +336,9 @@ if [ "$E2E_WM" = kwin-wayland ]; then
   printf '[Effect-windowview]\nBorderActivateAll=9\n' >>"$XDG_CONFIG_HOME/kwinrc"
   dbus-send --session --print-reply --dest=org.kde.KWin /KWin org.kde.KWin.reconfigure >/dev/null
   wait_geometry "0 0 1 1" 3
-  # KWin reads its settings again a moment after it is asked to.
-  for i in $(seq 30); do
+  # KWin reads its settings again some seconds after it is asked to (up to
+  # six on a busy machine).
+  for i in $(seq 100); do
     kwin_pointer 300 300
     sleep 0.05
     kwin_pointer 0 0
