@@ -104,18 +104,23 @@ xcb_window_t TopLevelOf(xcb_connection_t* connection, xcb_window_t window)
     }
 }
 
+// Whether the list of atoms in `property` of `window` holds `atom`.
+bool ListsAtom(xcb_connection_t* connection, xcb_window_t window, const char* property, const char* atom)
+{
+    const auto list = Owned(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, InternAtom(connection, property), XCB_ATOM_ATOM, 0, 1024),
+        nullptr));
+    if (!list || list->type != XCB_ATOM_ATOM)
+        return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(list.get()));
+    const int count = xcb_get_property_value_length(list.get()) / 4;
+    return std::find(atoms, atoms + count, InternAtom(connection, atom)) != atoms + count;
+}
+
 // Whether the window manager names `atom` among the hints it supports.
 bool Supported(xcb_connection_t* connection, xcb_window_t root, const char* atom)
 {
-    const auto supported = Owned(xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, root, InternAtom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 1024),
-        nullptr));
-    if (!supported || supported->type != XCB_ATOM_ATOM)
-        return false;
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(supported.get()));
-    const int count = xcb_get_property_value_length(supported.get()) / 4;
-    return std::find(atoms, atoms + count, InternAtom(connection, atom)) != atoms + count;
+    return ListsAtom(connection, root, "_NET_SUPPORTED", atom);
 }
 
 // The program's window that holds `window` (which may be a child of it, or
@@ -450,17 +455,8 @@ void X11Screen::HearWhenCovered()
 bool X11Screen::IsPanel(std::uint32_t window) const
 {
     const xcb_window_t client = ClientOf(connection_, window);
-    if (client == XCB_WINDOW_NONE)
-        return false;
-    const auto type = Owned(xcb_get_property_reply(
-        connection_,
-        xcb_get_property(connection_, 0, client, InternAtom(connection_, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 0, 16),
-        nullptr));
-    if (!type || type->type != XCB_ATOM_ATOM)
-        return false;
-    const auto* types = static_cast<const xcb_atom_t*>(xcb_get_property_value(type.get()));
-    const int count = xcb_get_property_value_length(type.get()) / 4;
-    return std::find(types, types + count, InternAtom(connection_, "_NET_WM_WINDOW_TYPE_DOCK")) != types + count;
+    return client != XCB_WINDOW_NONE &&
+           ListsAtom(connection_, client, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DOCK");
 }
 
 bool X11Screen::CornerCoveredBy(Cover cover) const
