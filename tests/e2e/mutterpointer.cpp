@@ -15,6 +15,8 @@
 #include <QDBusObjectPath>
 #include <QDBusReply>
 
+#include <QThread>
+
 #include <cstdio>
 
 namespace {
@@ -68,6 +70,10 @@ int main(int argc, char** argv)
         return !Failed(Call(session, sessionInterface, QStringLiteral("NotifyKeyboardKeysym"), {keysym, down}));
     };
     const bool done = key ? press(true) && press(false) : move(-100000, -100000) && ((x == 0 && y == 0) || move(x, y));
+    // mutter takes the moves in on its own time after it has answered them: a
+    // session stopped at once loses those it has not taken yet, and the
+    // pointer stayed where it was now and then.
+    QThread::msleep(300);
     Call(session, sessionInterface, QStringLiteral("Stop"));
     return done ? 0 : 1;
 }
