@@ -16,8 +16,9 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/extensions/shape.h>
 #include <xcb/xcb.h>
+
+#include "platform/x11/X11Libraries.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -436,7 +437,10 @@ void X11Screen::TellOutlineChanged()
     // window is resized: the folded bar's one pixel would stay its outline
     // once the bar has opened, so that every drag went on to the window
     // behind the bar. An outline moved by nothing changes nothing, and tells.
-    XShapeOffsetShape(display_, TopLevelOf(connection_, bar_), ShapeBounding, 0, 0);
+    const auto* shape = x11libraries::Shape();
+    if (!shape)
+        return;
+    shape->offset_shape(display_, TopLevelOf(connection_, bar_), ShapeBounding, 0, 0);
     XFlush(display_);
 }
 

@@ -10,9 +10,7 @@
 
 // After Qt's headers: libsn brings Xlib's, whose macros would rename Qt's
 // names (KeyPress, KeyRelease).
-#define SN_API_NOT_YET_FROZEN 1
-#include <libsn/sn-common.h>
-#include <libsn/sn-launcher.h>
+#include "platform/x11/X11Libraries.h"
 #undef KeyPress
 #undef KeyRelease
 
@@ -20,6 +18,8 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+
+using x11libraries::Sn;
 
 namespace {
 
@@ -62,7 +62,7 @@ X11StartupNotice::~X11StartupNotice()
     for (const unsigned int request : atomRequests_)
         xcb_discard_reply(connection_, request);
     if (display_)
-        sn_display_unref(display_);
+        Sn()->display_unref(display_);
 }
 
 const X11StartupNotice::Atoms& X11StartupNotice::GetAtoms()
@@ -83,26 +83,30 @@ const X11StartupNotice::Atoms& X11StartupNotice::GetAtoms()
 
 SnDisplay* X11StartupNotice::GetDisplay()
 {
-    if (!display_)
-        display_ = sn_xcb_display_new(connection_, NoTrap, NoTrap);
+    if (!display_ && Sn())
+        display_ = Sn()->xcb_display_new(connection_, NoTrap, NoTrap);
     return display_;
 }
 
 QByteArray X11StartupNotice::Begin(const Launchee& launchee)
 {
-    SnLauncherContext* context = sn_launcher_context_new(GetDisplay(), screen_);
+    SnDisplay* display = GetDisplay();
+    if (!display)
+        return {};  // without the library, nobody hears of the start
+    const auto* sn = Sn();
+    SnLauncherContext* context = sn->launcher_context_new(display, screen_);
     const auto set = [context](void (*setter)(SnLauncherContext*, const char*), const QString& value) {
         if (!value.isEmpty())
             setter(context, value.toUtf8().constData());
     };
-    set(sn_launcher_context_set_name, launchee.name);
-    set(sn_launcher_context_set_binary_name, launchee.binary);
-    set(sn_launcher_context_set_icon_name, launchee.icon);
-    set(sn_launcher_context_set_description, launchee.description);
-    set(sn_launcher_context_set_wmclass, launchee.wmClass);
+    set(sn->launcher_context_set_name, launchee.name);
+    set(sn->launcher_context_set_binary_name, launchee.binary);
+    set(sn->launcher_context_set_icon_name, launchee.icon);
+    set(sn->launcher_context_set_description, launchee.description);
+    set(sn->launcher_context_set_wmclass, launchee.wmClass);
     const QByteArray launcheeName = launchee.binary.isEmpty() ? QByteArrayLiteral("program") : launchee.binary.toUtf8();
-    sn_launcher_context_initiate(context, "dovrane", launcheeName.constData(), userTime_);
-    const QByteArray id(sn_launcher_context_get_startup_id(context));
+    sn->launcher_context_initiate(context, "dovrane", launcheeName.constData(), userTime_);
+    const QByteArray id(sn->launcher_context_get_startup_id(context));
     xcb_flush(connection_);
     if (starts_.empty())
         knownWindows_ = ManagedWindows();
@@ -118,8 +122,8 @@ void X11StartupNotice::End(const QByteArray& id)
         return;
     // A "remove:" the program has sent already makes this one a no-op for
     // every listener.
-    sn_launcher_context_complete(start->second.context);
-    sn_launcher_context_unref(start->second.context);
+    Sn()->launcher_context_complete(start->second.context);
+    Sn()->launcher_context_unref(start->second.context);
     starts_.erase(start);
     xcb_flush(connection_);
 }
