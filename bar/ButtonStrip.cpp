@@ -26,9 +26,8 @@ ButtonStrip::ButtonStrip(QWidget& panel, IDialogs& dialogs, Handlers handlers)
 {
 }
 
-void ButtonStrip::Rebuild(int count, const std::function<void(int index)>& create)
+void ButtonStrip::ChangeButtons(const std::function<void()>& change)
 {
-    count_ = 0;
     // Each button shown on a visible panel under the pointer makes Qt ask
     // the X server where the pointer is (a round trip): there the panel is
     // hidden while the buttons change and shown once after, which asks once.
@@ -39,16 +38,49 @@ void ButtonStrip::Rebuild(int count, const std::function<void(int index)>& creat
         if (hidePanel)
             panel_.show();
     });
-    // From the last to the first, deleting those with a tag of 0 or more.
-    const QList<TSpeedButton*> controls = panel_.findChildren<TSpeedButton*>(Qt::FindDirectChildrenOnly);
-    for (auto it = controls.crbegin(); it != controls.crend(); ++it) {
-        if ((*it)->Tag >= 0)
-            delete *it;
-    }
-    iconError_.clear();
-    glyphs_.Clear();
-    for (int i = 0; i < count; ++i)
-        create(i);
+    change();
+}
+
+void ButtonStrip::Rebuild(int count, const std::function<void(int index)>& create)
+{
+    count_ = 0;
+    ChangeButtons([&] {
+        // From the last to the first, deleting those with a tag of 0 or more.
+        const QList<TSpeedButton*> controls = panel_.findChildren<TSpeedButton*>(Qt::FindDirectChildrenOnly);
+        for (auto it = controls.crbegin(); it != controls.crend(); ++it) {
+            if ((*it)->Tag >= 0)
+                delete *it;
+        }
+        iconError_.clear();
+        glyphs_.Clear();
+        dueCount_ = 0;
+        dueCreate_ = nullptr;
+        if (deferButtons_) {
+            dueCount_ = count;
+            dueCreate_ = create;
+            return;
+        }
+        for (int i = 0; i < count; ++i)
+            create(i);
+    });
+}
+
+void ButtonStrip::MakeDueButtons()
+{
+    if (deferButtons_ || !dueCreate_)
+        return;
+    const int count = dueCount_;
+    const std::function<void(int index)> create = std::move(dueCreate_);
+    dueCount_ = 0;
+    dueCreate_ = nullptr;
+    // Their pictures follow in turn, or all at once as the bar opens.
+    const bool deferGlyphs = deferGlyphs_;
+    deferGlyphs_ = true;
+    ChangeButtons([&] {
+        for (int i = 0; i < count; ++i)
+            create(i);
+    });
+    deferGlyphs_ = deferGlyphs;
 }
 
 void ButtonStrip::Add(int index, const QString& title, const QString& command)
@@ -98,9 +130,9 @@ void ButtonStrip::ShowFocusMark(int index)
         buttons.at(i)->setFocusMark(i == index);
 }
 
-void ButtonStrip::MakeGlyphsOnceExposed(QWindow& window)
+void ButtonStrip::MakeOnceExposed(QWindow& window)
 {
-    if (!glyphs_.IsEmpty())
+    if (dueCreate_ || !glyphs_.IsEmpty())
         window.installEventFilter(this);
 }
 
@@ -114,7 +146,11 @@ bool ButtonStrip::eventFilter(QObject* watched, QEvent* event)
     auto* window = qobject_cast<QWindow*>(watched);
     if (window && event->type() == QEvent::Expose && window->isExposed()) {
         window->removeEventFilter(this);
-        glyphs_.Start();
+        // After the exposure has been handled: the folded bar is drawn first.
+        QTimer::singleShot(0, this, [this] {
+            MakeDueButtons();
+            glyphs_.Start();
+        });
     }
     return QObject::eventFilter(watched, event);
 }

@@ -4,9 +4,10 @@
 // the bar shown, 36 pixels apart from left 45, with its picture and the
 // keyboard's mark. The buttons are rebuilt wholesale, never patched.
 //
-// At start-up the folded bar is mapped first; the buttons' pictures are made
-// afterwards, one per pass of the event loop, or all at once when the bar
-// opens before they are done. A picture that cannot be made costs only its
+// At start-up the folded bar is mapped first: its one pixel shows none of the
+// buttons. They are made once the window system shows it, or at their first
+// use when that comes sooner; their pictures afterwards, one per pass of the
+// event loop, or all at once when the bar opens before they are done. A picture that cannot be made costs only its
 // button's; the first such error of a rebuild is shown once the bar is complete.
 
 #include "widgets/GlyphQueue.h"
@@ -35,7 +36,8 @@ public:
     ButtonStrip(QWidget& panel, IDialogs& dialogs, Handlers handlers);
 
     // Removes every program button, then calls `create` for 0 to count - 1,
-    // which adds the buttons again.
+    // which adds the buttons again; while buttons are deferred, only once
+    // they are made (MakeDueButtons).
     void Rebuild(int count, const std::function<void(int index)>& create);
     // Adds the button for line `index` at the next place; shown at once, its
     // picture made now or, while pictures are deferred, later. The title is
@@ -52,9 +54,15 @@ public:
     void ShowFocusMark(int index);
 
     // While set, the buttons added wait for their pictures until `window` is
-    // first exposed (MakeGlyphsOnceExposed).
+    // first exposed (MakeOnceExposed).
     void DeferGlyphs(bool defer) { deferGlyphs_ = defer; }
-    void MakeGlyphsOnceExposed(QWindow& window);
+    // While set, a rebuild leaves the new buttons due, and their pictures.
+    void DeferButtons(bool defer) { deferButtons_ = defer; }
+    // Makes the buttons still due (their pictures wait), unless deferred now.
+    void MakeDueButtons();
+    // Once `window` is first exposed, the buttons still due are made, then
+    // the pictures still due, one per pass of the event loop.
+    void MakeOnceExposed(QWindow& window);
     // Makes the pictures still due one per pass of the event loop, from now on.
     void MakeGlyphsInTurn();
     // Makes every picture still due, now.
@@ -64,6 +72,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Runs `change` to the buttons with as few questions to the window system as it can.
+    void ChangeButtons(const std::function<void()>& change);
     void MakeGlyph(TSpeedButton& button);
     void ReportIconError();
 
@@ -73,5 +83,8 @@ private:
     int count_ = 0;
     QString iconError_;  // the first icon error of a rebuild
     bool deferGlyphs_ = false;
+    bool deferButtons_ = false;
+    int dueCount_ = 0;                          // buttons of the last rebuild not yet made
+    std::function<void(int index)> dueCreate_;  // makes them
     GlyphQueue glyphs_;
 };

@@ -267,6 +267,18 @@ void TfrmToolbar::DoJudgeDeactivation()
     });
 }
 
+int TfrmToolbar::ButtonCount()
+{
+    strip_.MakeDueButtons();
+    return strip_.Count();
+}
+
+QList<TSpeedButton*> TfrmToolbar::ProgramButtons()
+{
+    strip_.MakeDueButtons();
+    return strip_.Buttons();
+}
+
 void TfrmToolbar::DoParseString(int index, DefinitionFields& fields) const
 {
     fields = SplitDefinition(CurrentList().at(index));
@@ -285,11 +297,12 @@ void TfrmToolbar::showEvent(QShowEvent* event)
         return;
     shown_ = true;
     FormStorage1.Restore();
-    // Glyphs wait until the window system shows the folded bar.
-    strip_.DeferGlyphs(true);
+    // The program buttons and their glyphs wait until the window system shows
+    // the folded bar, whose one pixel shows none of them.
+    strip_.DeferButtons(true);
     RunHandler(services_.dialogs, [this] { FormShow(); });
-    strip_.DeferGlyphs(false);
-    strip_.MakeGlyphsOnceExposed(*windowHandle());
+    strip_.DeferButtons(false);
+    strip_.MakeOnceExposed(*windowHandle());
     // The tray icon waits until the bar is on the screen: adding it takes
     // longer than the bar itself needs to show.
     RunWhenFirstExposed(*windowHandle(), [this] { menu_.ShowInTray(); });
@@ -405,11 +418,12 @@ void TfrmToolbar::DoGiveBackKeyboard()
 
 void TfrmToolbar::DoExpand()
 {
-    // The bar opens complete even when the pointer comes before every glyph
-    // of the start-up is made.
+    // The bar opens complete even when the pointer comes before every button
+    // and glyph of the start-up is made.
+    const int buttons = ButtonCount();
     if (testAttribute(Qt::WA_Mapped))
         strip_.MakePendingGlyphs();
-    const int width = BarLayout::kButtonPitch * ButtonCount() + BarLayout::kFixedWidth;
+    const int width = BarLayout::kButtonPitch * buttons + BarLayout::kFixedWidth;
     const int clockLeft = width - BarLayout::kClockFromRight;
     if (RxClock1->x() != clockLeft)
         RxClock1->move(clockLeft, RxClock1->y());
@@ -598,7 +612,7 @@ void TfrmToolbar::CloseQuery()
 
 // ---- Dropping onto the bar, dragging its buttons ----
 
-int TfrmToolbar::GetDropIndex(int x) const
+int TfrmToolbar::GetDropIndex(int x)
 {
     return BarDrops::DropIndex(x, ButtonCount());
 }

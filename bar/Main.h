@@ -57,10 +57,12 @@ public:
     // A change to a list shows once the buttons are rebuilt (DoRefreshButtons).
     Bars& Data() { return bars_; }
     const Bars& Data() const { return bars_; }
-    // The number of program buttons made since the last rebuild began.
-    int ButtonCount() const { return strip_.Count(); }
-    // The program buttons now on the bar, left to right.
-    QList<TSpeedButton*> ProgramButtons() const { return strip_.Buttons(); }
+    // The number of program buttons made since the last rebuild began. The
+    // start-up's buttons, made once the folded bar is on the screen, are made
+    // now when they are still due.
+    int ButtonCount();
+    // The program buttons now on the bar, left to right (made now when due).
+    QList<TSpeedButton*> ProgramButtons();
     // Whether the pointer moved over the bar since the fold timer last ticked.
     bool MouseSeen() const { return fold_.MouseSeen(); }
     bool Timer1Running() const { return fold_.TimerRunning(); }
@@ -148,7 +150,7 @@ private:
     void DoSaveChanges();
     // Where a drop at `x` lands; the index that a drag's data names when it
     // is a drag of a button of the bar shown.
-    int GetDropIndex(int x) const;
+    int GetDropIndex(int x);
     std::optional<int> GetButtonDragIndex(const QMimeData& mime) const;
     void DoDragButton(TSpeedButton* button);
     void DoGiveBackKeyboard();

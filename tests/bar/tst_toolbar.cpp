@@ -85,6 +85,7 @@ private Q_SLOTS:
     void endingBySignalReportsAFailedSaveWithoutABox();
     void startUpMakesGlyphsOnlyOnceTheBarIsShown();
     void openingBeforeTheGlyphsAreMadeShowsThemAll();
+    void openingBeforeTheFoldedBarIsDrawnShowsEveryButton();
     void customizeCancelledKeepsTheListButRebuildsAndFolds();
     void customizeStoresTheEditedListOfTheBarShown();
     void barNamesSetTheSelectorsTooltips();
@@ -646,6 +647,28 @@ void TestToolbar::openingBeforeTheGlyphsAreMadeShowsThemAll()
     QTest::qWait(50);
     QCOMPARE(fx->fakes.dialogs.messages.size(), 1);
     QCOMPARE(fx->fakes.icons.asked.size(), kManyPrograms);
+}
+
+void TestToolbar::openingBeforeTheFoldedBarIsDrawnShowsEveryButton()
+{
+    // The start-up's buttons wait for the folded bar to be drawn; a touch
+    // (or a key's command) that comes sooner opens the bar with all of them.
+    TfrmToolbar& b = fx->StartWith(
+        {Definition("One", "/bin/one"), Definition("Two", "/bin/two"), Definition("Three", "/bin/three")});
+    QCOMPARE(b.geometry(), QRect(0, 0, 1, 1));
+    b.pnlMainMouseMove();
+    QCOMPARE(b.geometry(), QRect(0, 0, 116 + 3 * 36, 38));
+    QCOMPARE(fx->RxClock1()->x(), 116 + 3 * 36 - 66);
+    const QList<TSpeedButton*> buttons = b.ProgramButtons();
+    QCOMPARE(Tags(buttons), (QList<int>{0, 1, 2}));
+    QCOMPARE(buttons.at(2)->toolTip(), QStringLiteral("Three"));
+    QCOMPARE(buttons.at(2)->x(), 45 + 2 * 36);
+    // Made once only: the bar's first drawing adds none.
+    QVERIFY(QTest::qWaitForWindowExposed(&b));
+    QTest::qWait(20);
+    QCOMPARE(b.ProgramButtons().size(), 3);
+    // The menu button and the three selectors, and the three program buttons.
+    QCOMPARE(fx->pnlMain()->findChildren<TSpeedButton*>(Qt::FindDirectChildrenOnly).size(), 4 + 3);
 }
 
 void TestToolbar::customizeCancelledKeepsTheListButRebuildsAndFolds()
