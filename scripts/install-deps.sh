@@ -13,8 +13,9 @@ packages=(
   # own texts in other languages (run)
   qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools qt6-translations-l10n
   libglib2.0-dev zlib1g-dev libx11-dev
-  # startup notification of the programs started (X11)
-  libstartup-notification0-dev
+  # startup notification of the programs started (X11), and xcb's shape
+  # extension (the bar's outline for drag sources)
+  libstartup-notification0-dev libxcb-shape0-dev
   # tests: RandR monitors laid out on one Xvfb screen
   libxrandr-dev
   # install files and the Debian package: icon sizes, Depends from the binary

@@ -47,11 +47,11 @@ std::unique_ptr<StartupNotification> LoadSn()
 
 std::unique_ptr<ShapeExtension> LoadShape()
 {
-    void* library = Open("libXext.so.6");
+    void* library = Open("libxcb-shape.so.0");
     if (!library)
         return nullptr;
     auto shape = std::make_unique<ShapeExtension>();
-    return Resolve(library, "XShapeOffsetShape", shape->offset_shape) ? std::move(shape) : nullptr;
+    return Resolve(library, "xcb_shape_offset", shape->offset) ? std::move(shape) : nullptr;
 }
 
 }  // namespace

@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The X libraries that the bar needs only now and then are loaded at their
-// first use, not at start-up: libstartup-notification (with libxcb-util) at
-// the first start of a program, and Xlib's shape extension (libXext) at the
-// first drag over the bar. Loaded before the program's main function, they
-// cost every start the dynamic loader's time for them and for the lookups
-// they lengthen, and they stay resident in a bar that may launch nothing.
+// first use, not before the program's main function: libstartup-notification
+// (with libxcb-util) at the first start of a program, and xcb's shape
+// extension at the bar's first change of size, after its first map (Qt's
+// platform plug-in has it loaded by then). Loaded before main, they cost
+// every start the dynamic loader's time for them and for the lookups they
+// lengthen, and libstartup-notification stays resident in a bar that may
+// launch nothing.
 // Include this after Qt's headers: Xlib's macros would rename Qt's names.
 
 #define SN_API_NOT_YET_FROZEN 1
 #include <libsn/sn-common.h>
 #include <libsn/sn-launcher.h>
-// After libsn's headers, which bring Xlib's.
-#include <X11/extensions/shape.h>
+#include <xcb/shape.h>
 
 namespace x11libraries {
 
@@ -32,9 +33,9 @@ struct StartupNotification {
     decltype(&sn_launcher_context_complete) launcher_context_complete;
 };
 
-// The function of the shape extension that the screen service calls.
+// The request of the shape extension that the screen service sends.
 struct ShapeExtension {
-    decltype(&XShapeOffsetShape) offset_shape;
+    decltype(&xcb_shape_offset) offset;
 };
 
 // Each loaded on its first call and kept to the end; nullptr when the

@@ -440,8 +440,8 @@ void X11Screen::TellOutlineChanged()
     const auto* shape = x11libraries::Shape();
     if (!shape)
         return;
-    shape->offset_shape(display_, TopLevelOf(connection_, bar_), ShapeBounding, 0, 0);
-    XFlush(display_);
+    shape->offset(connection_, XCB_SHAPE_SK_BOUNDING, TopLevelOf(connection_, bar_), 0, 0);
+    xcb_flush(connection_);
 }
 
 void X11Screen::HearWhenCovered()
