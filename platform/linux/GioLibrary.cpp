@@ -1,24 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/GioLibrary.h"
 
-#include <dlfcn.h>
+#include "platform/LateLibrary.h"
 
 namespace linuxshell {
 
 namespace {
 
-// Sets `function` to the library's symbol `name`; false when it is missing.
-template <class Function>
-bool Resolve(void* library, const char* name, Function& function)
-{
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    return function != nullptr;
-}
+using latelibrary::Resolve;
 
 std::unique_ptr<GioFunctions> Load()
 {
-    // Kept loaded to the end: the objects it makes may outlive any caller.
-    void* library = dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    void* library = latelibrary::Open("libgio-2.0.so.0");
     if (!library)
         return nullptr;
     auto gio = std::make_unique<GioFunctions>();

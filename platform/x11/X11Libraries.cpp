@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/x11/X11Libraries.h"
 
-#include <dlfcn.h>
+#include "platform/LateLibrary.h"
 
 #include <memory>
 
@@ -9,19 +9,8 @@ namespace x11libraries {
 
 namespace {
 
-// Sets `function` to the library's symbol `name`; false when it is missing.
-template <class Function>
-bool Resolve(void* library, const char* name, Function& function)
-{
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    return function != nullptr;
-}
-
-void* Open(const char* name)
-{
-    // Kept loaded to the end: what it made may outlive any caller.
-    return dlopen(name, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-}
+using latelibrary::Open;
+using latelibrary::Resolve;
 
 std::unique_ptr<StartupNotification> LoadSn()
 {
