@@ -29,12 +29,18 @@ INI
 # role | name | states | description | labelled by
 tree() { timeout 30 /usr/bin/python3 "$READER" tree Dovrane >"$WORK/tree" 2>"$WORK/reader.log" || fail "the reader failed: $(cat "$WORK/reader.log")"; }
 
+# Whether some line of the tree matches the extended regular expression $1
+# (leading blanks of the lines are not part of it). The tree is handed over
+# whole, not through a pipe: grep -q stops at its first match, and under
+# pipefail the writer's broken pipe counted as no match, now and then.
+tree_has() { grep -Eq -- "$1" <<<"$(sed 's/^ *//' "$WORK/tree")"; }
+
 # Each argument is an extended regular expression that some line of the tree
-# must match (leading blanks of the lines are not part of them).
+# must match.
 expect() {
   local pattern
   for pattern in "$@"; do
-    sed 's/^ *//' "$WORK/tree" | grep -Eq -- "$pattern" || { cat "$WORK/tree" >&2; fail "no object in the tree matches: $pattern"; }
+    tree_has "$pattern" || { cat "$WORK/tree" >&2; fail "no object in the tree matches: $pattern"; }
   done
 }
 
@@ -42,7 +48,7 @@ expect() {
 wait_tree() {
   for _ in $(seq 40); do
     tree
-    sed 's/^ *//' "$WORK/tree" | grep -Eq -- "$1" && return 0
+    tree_has "$1" && return 0
     sleep 0.1
   done
   cat "$WORK/tree" >&2
@@ -78,14 +84,14 @@ expect '^(window|frame) \| Dovrane \|' '^tool bar \| Work \|' \
   '^push button \| /bin/false \| [^|]* \| /bin/false \|' \
   '^push button \| Dovrane menu \| [^|]* \| Customize \|' \
   '^label \| [0-9]{2}:[0-9]{2} [^|]+ \|'
-sed 's/^ *//' "$WORK/tree" | grep -E '^radio button \| Games \|' | grep -q checked && fail "two bars are checked"
+tree_has '^radio button \| Games \| [^|]*checked' && fail "two bars are checked"
 
 
 # A press through the reader chooses bar 2, as a click does.
 timeout 30 /usr/bin/python3 "$READER" press Dovrane "radio button" Games || fail "the reader could not press Games"
 wait_tree '^radio button \| Games \| [^|]*checked'
 expect '^tool bar \| Games \|'
-sed 's/^ *//' "$WORK/tree" | grep -E '^radio button \| Work \|' | grep -q checked && fail "Work is still checked"
+tree_has '^radio button \| Work \| [^|]*checked' && fail "Work is still checked"
 timeout 30 /usr/bin/python3 "$READER" press Dovrane "radio button" Work || fail "the reader could not press Work"
 
 # Customize, the definition editor, the icon picker.
