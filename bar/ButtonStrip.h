@@ -7,8 +7,9 @@
 // At start-up the folded bar is mapped first: its one pixel shows none of the
 // buttons. They are made once the window system shows it, or at their first
 // use when that comes sooner; their pictures afterwards, one per pass of the
-// event loop, or all at once when the bar opens before they are done. A picture that cannot be made costs only its
-// button's; the first such error of a rebuild is shown once the bar is complete.
+// event loop, or all at once when the bar opens before they are done. A
+// picture that cannot be made costs only its button's; the first such error
+// of a rebuild is shown once the bar is complete.
 
 #include "widgets/GlyphQueue.h"
 #include "widgets/SpeedButton.h"
