@@ -10,7 +10,9 @@
 #include <QMenu>
 #include <QWidget>
 
-BarMenu::BarMenu(QWidget& owner, IDialogs& dialogs, Handlers handlers)
+#include <utility>
+
+BarMenu::BarMenu(QWidget& owner, IDialogs& dialogs, Handlers handlers) : owner_(owner)
 {
     pmnuCustomize_ = new QMenu(&owner);
     pmnuCustomize_->setObjectName(QStringLiteral("pmnuCustomize"));
@@ -35,11 +37,6 @@ BarMenu::BarMenu(QWidget& owner, IDialogs& dialogs, Handlers handlers)
     add(QCoreApplication::translate("BarMenu", "&About..."), "miAbout", handlers.about);
     pmnuCustomize_->addSeparator()->setObjectName(QStringLiteral("miDiv1"));
     add(QCoreApplication::translate("BarMenu", "E&xit"), "miExit", handlers.exit);
-
-    RxTrayIcon1_ = new TRxTrayIcon(ProgramIcon(), &owner);
-    RxTrayIcon1_->setObjectName(QStringLiteral("RxTrayIcon1"));
-    RxTrayIcon1_->setToolTip(QStringLiteral("Dovrane"));
-    RxTrayIcon1_->SetPopupMenu(pmnuCustomize_);
 }
 
 BarMenu::~BarMenu()
@@ -59,12 +56,23 @@ void BarMenu::MarkStartAtLogin(bool marked)
 
 void BarMenu::ShowInTray()
 {
-    if (RxTrayIcon1_)
-        RxTrayIcon1_->ShowInTray();
+    // Made only now: the tray icon's object opens the connection to the
+    // session bus, with a thread of its own, which the bar does not need to
+    // show.
+    if (RxTrayIcon1_ || trayRemoved_)
+        return;
+    RxTrayIcon1_ = new TRxTrayIcon(ProgramIcon(), &owner_);
+    RxTrayIcon1_->setObjectName(QStringLiteral("RxTrayIcon1"));
+    RxTrayIcon1_->setToolTip(QStringLiteral("Dovrane"));
+    RxTrayIcon1_->SetPopupMenu(pmnuCustomize_);
+    RxTrayIcon1_->ShowInTray();
+    if (std::exchange(noteWaiting_, false))
+        RxTrayIcon1_->ShowFirstStartNote();
 }
 
 void BarMenu::RemoveTrayIcon()
 {
+    trayRemoved_ = true;
     delete RxTrayIcon1_.data();  // leaves the notification area now
 }
 
@@ -72,4 +80,6 @@ void BarMenu::ShowFirstStartNote()
 {
     if (RxTrayIcon1_)
         RxTrayIcon1_->ShowFirstStartNote();
+    else if (!trayRemoved_)
+        noteWaiting_ = true;
 }

@@ -29,7 +29,7 @@ public:
         std::function<bool()> startsAtLogin;
     };
 
-    // The menu belongs to `owner`, as does the tray icon, which waits for
+    // The menu belongs to `owner`, as does the tray icon, which is made by
     // ShowInTray.
     BarMenu(QWidget& owner, IDialogs& dialogs, Handlers handlers);
     BarMenu(const BarMenu&) = delete;
@@ -40,15 +40,18 @@ public:
     // The check mark of "Start at &Login"; a click toggles it before its handler runs.
     bool StartAtLoginMarked() const;
     void MarkStartAtLogin(bool marked);
-    // Adds the tray icon to the notification area.
+    // Makes the tray icon and adds it to the notification area; once only.
     void ShowInTray();
-    // Takes the tray icon out of the notification area.
+    // Takes the tray icon out of the notification area, for good.
     void RemoveTrayIcon();
     // The balloon of a first start, from the tray icon once it is shown.
     void ShowFirstStartNote();
 
 private:
+    QWidget& owner_;
     QMenu* pmnuCustomize_ = nullptr;
     QAction* miStartAtLogin_ = nullptr;
     QPointer<TRxTrayIcon> RxTrayIcon1_;
+    bool trayRemoved_ = false;
+    bool noteWaiting_ = false;
 };

@@ -961,6 +961,7 @@ void TestToolbar::commandMenuItems()
                            fx->Item("miExit")})
         QVERIFY(!other->isCheckable());
     QCOMPARE(fx->sbMenu()->toolTip(), QStringLiteral("Customize"));
+    QTRY_VERIFY(fx->RxTrayIcon1());
     QCOMPARE(fx->RxTrayIcon1()->toolTip(), QStringLiteral("Dovrane"));
     QCOMPARE(fx->RxTrayIcon1()->contextMenu(), fx->pmnuCustomize());
 }
@@ -968,8 +969,9 @@ void TestToolbar::commandMenuItems()
 void TestToolbar::trayIconJoinsOnceTheBarIsOnTheScreen()
 {
     fx->Start();
-    QVERIFY(!fx->RxTrayIcon1()->isVisible());  // the bar is shown first
-    QTRY_VERIFY(fx->RxTrayIcon1()->isVisible());
+    QVERIFY(!fx->RxTrayIcon1());  // the bar is shown first
+    QTRY_VERIFY(fx->RxTrayIcon1() && fx->RxTrayIcon1()->isVisible());
+    QCOMPARE(fx->Bar().findChildren<QSystemTrayIcon*>().size(), 1);
 }
 
 void TestToolbar::startAtLoginMarkShowsTheFilesWhenTheMenuOpens()
