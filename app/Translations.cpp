@@ -10,6 +10,10 @@
 
 namespace {
 
+// The locale's variables, the first that is set naming it.
+constexpr const char* kLocaleVariables[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+constexpr char kLanguageVariable[] = "LANGUAGE";
+
 // "de_DE.UTF-8@euro" -> "de_DE". Plain scanning: a regular expression would
 // load and compile the pattern engine at every start for this one line.
 QString WithoutCodesetAndModifier(QString locale)
@@ -43,7 +47,7 @@ bool LoadInto(QCoreApplication& application, const QString& name, const QString&
 QStringList UserLanguages(const QProcessEnvironment& environment)
 {
     QString locale;
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    for (const char* variable : kLocaleVariables) {
         locale = environment.value(QString::fromLatin1(variable));
         if (!locale.isEmpty())
             break;
@@ -54,7 +58,8 @@ QStringList UserLanguages(const QProcessEnvironment& environment)
     if (language.isEmpty() || language == QLatin1String("C") || language == QLatin1String("POSIX"))
         return {};
     QStringList languages;
-    for (const QString& wanted : environment.value(QStringLiteral("LANGUAGE")).split(u':', Qt::SkipEmptyParts)) {
+    for (const QString& wanted :
+         environment.value(QString::fromLatin1(kLanguageVariable)).split(u':', Qt::SkipEmptyParts)) {
         const QString plain = WithoutCodesetAndModifier(wanted);
         if (!plain.isEmpty() && !languages.contains(plain))
             languages.append(plain);
@@ -62,6 +67,19 @@ QStringList UserLanguages(const QProcessEnvironment& environment)
     if (languages.isEmpty())
         languages.append(language);
     return languages;
+}
+
+QProcessEnvironment LanguageEnvironment()
+{
+    // These variables alone: copying the whole environment costs a hundred
+    // thousand instructions of every start.
+    QProcessEnvironment environment;
+    for (const char* variable : kLocaleVariables)
+        if (qEnvironmentVariableIsSet(variable))
+            environment.insert(QString::fromLatin1(variable), qEnvironmentVariable(variable));
+    if (qEnvironmentVariableIsSet(kLanguageVariable))
+        environment.insert(QString::fromLatin1(kLanguageVariable), qEnvironmentVariable(kLanguageVariable));
+    return environment;
 }
 
 QStringList TranslationFolders(const QString& programFolder)

@@ -14,6 +14,8 @@ class QCoreApplication;
 // of LC_ALL, LC_MESSAGES or LANG, the first that is set. Codesets and
 // modifiers are dropped: "de_DE.UTF-8@euro" gives "de_DE".
 QStringList UserLanguages(const QProcessEnvironment& environment);
+// The variables of the program's own environment that UserLanguages reads.
+QProcessEnvironment LanguageEnvironment();
 
 // Where the program's translations (dovrane_<language>.qm) are looked for:
 // beside the program (a build) and in its installed data folder.

@@ -107,7 +107,7 @@ int RunBar(int argc, char* argv[], ISingleInstance& instance, StartCommand comma
     QApplication application(qtArgumentCount, qtArguments.data());
     QApplication::setApplicationName(QStringLiteral("Dovrane"));
     // Before the first window: every text is read in the user's language.
-    LoadTranslations(application, UserLanguages(QProcessEnvironment::systemEnvironment()),
+    LoadTranslations(application, UserLanguages(LanguageEnvironment()),
                      TranslationFolders(QCoreApplication::applicationDirPath()),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     QApplication::setQuitOnLastWindowClosed(false);

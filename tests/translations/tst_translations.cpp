@@ -20,6 +20,7 @@
 #include <QTranslator>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -124,6 +125,25 @@ void TestTranslations::userLanguagesFollowGettext()
     for (const QString& variable : variables)
         environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
     QCOMPARE(UserLanguages(environment), languages);
+
+    // The same variables in the program's own environment, as the program
+    // reads them at start.
+    const QByteArrayList names{"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+    QList<std::optional<QByteArray>> saved;
+    for (const QByteArray& name : names) {
+        saved.append(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+        qunsetenv(name);
+    }
+    for (const QString& variable : variables)
+        qputenv(variable.section(u'=', 0, 0).toLatin1(), variable.section(u'=', 1).toUtf8());
+    const QStringList fromProgram = UserLanguages(LanguageEnvironment());
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (saved.at(i))
+            qputenv(names.at(i), *saved.at(i));
+        else
+            qunsetenv(names.at(i));
+    }
+    QCOMPARE(fromProgram, languages);
 }
 
 void TestTranslations::englishNeedsNoTranslation()
