@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bar/Clock.h"
 
+#include "widgets/ScreenReaders.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
@@ -92,7 +94,7 @@ void TRxClock::Tick()
         text_ = text;
         update();
         QAccessibleEvent nameChange(this, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&nameChange);
+        TellScreenReaders(*this, nameChange);
     }
 }
 

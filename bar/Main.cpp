@@ -167,6 +167,7 @@ void TfrmToolbar::Guarded(Handler&& handler)
 
 void TfrmToolbar::CreateControls()
 {
+    pnlMain->hide();  // until the window is mapped: see ShowPanel
     pnlMain->setObjectName(QStringLiteral("pnlMain"));
     pnlMain->setFrameStyle(QFrame::Panel | QFrame::Raised);
     pnlMain->setLineWidth(1);
@@ -182,8 +183,6 @@ void TfrmToolbar::CreateControls()
     sbMenu->setGeometry(2, 2, 40, 25);
     sbMenu->setFlat(true);
     sbMenu->setToolTip(tr("Customize"));
-    // Named by what it does; the tooltip describes it.
-    sbMenu->setAccessibleName(tr("Dovrane menu"));
     sbMenu->setToolTipDuration(kTooltipMs);
     sbMenu->setGlyphDrawing(ToolsGlyph);
     sbMenu->setDropDownMenu(menu_.Menu());
@@ -213,7 +212,6 @@ void TfrmToolbar::CreateSelectors()
                        [this, selector] { sbBar1Click(selector); });
         *selectors[i] = selector;
     }
-    sbBar1->setChecked(true);
 }
 
 void TfrmToolbar::CreateClockAndPlaceholder()
@@ -290,6 +288,34 @@ void TfrmToolbar::FormCreate()
     QCoreApplication::processEvents();
 }
 
+void TfrmToolbar::setVisible(bool visible)
+{
+    QWidget::setVisible(visible);
+    if (visible && pnlMain->isHidden())
+        ShowPanel();
+}
+
+void TfrmToolbar::ShowPanel()
+{
+    // The panel and its controls show once the window is mapped (the folded
+    // bar's one pixel is drawn later, from the event loop), and so do the
+    // states and names a screen reader hears of: the first news of any
+    // control opens the screen reader's connection, over the session bus
+    // and with a thread of its own, which mapping the window does not need.
+    pnlMain->show();
+    // Named by what it does; the tooltip describes it.
+    sbMenu->setAccessibleName(tr("Dovrane menu"));
+    sbBar1->setChecked(true);  // the bar shown first
+    NamePanel();
+}
+
+void TfrmToolbar::NamePanel()
+{
+    // A screen reader names the tool bar by the bar it shows.
+    if (!pnlMain->isHidden() && bars_.CurrentBar >= 1 && bars_.CurrentBar <= bars_.StrHolder4.size())
+        pnlMain->setAccessibleName(bars_.StrHolder4.at(bars_.CurrentBar - 1));
+}
+
 void TfrmToolbar::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -303,8 +329,8 @@ void TfrmToolbar::showEvent(QShowEvent* event)
     RunHandler(services_.dialogs, [this] { FormShow(); });
     strip_.DeferButtons(false);
     strip_.MakeOnceExposed(*windowHandle());
-    // The tray icon waits until the bar is on the screen: adding it takes
-    // longer than the bar itself needs to show.
+    // The tray icon is made once the bar is on the screen: making and adding
+    // it takes longer than the bar itself needs to show.
     RunWhenFirstExposed(*windowHandle(), [this] { menu_.ShowInTray(); });
 }
 
@@ -325,8 +351,7 @@ void TfrmToolbar::FormShow()
 
 void TfrmToolbar::DoRefreshButtons()
 {
-    if (bars_.CurrentBar >= 1 && bars_.CurrentBar <= bars_.StrHolder4.size())
-        pnlMain->setAccessibleName(bars_.StrHolder4.at(bars_.CurrentBar - 1));
+    NamePanel();
     strip_.Rebuild(static_cast<int>(CurrentList().size()), [this](int index) { DoCreateButton(index); });
     mark_.KeepWithin(ButtonCount());
     strip_.ShowFocusMark(mark_.Index());
@@ -569,7 +594,7 @@ void TfrmToolbar::miSetBarNamesClick()
     sbBar2->setToolTip(name2);
     names[2] = name3;
     sbBar3->setToolTip(name3);
-    pnlMain->setAccessibleName(names.at(bars_.CurrentBar - 1));
+    NamePanel();
     if (changed)
         DoSaveChanges();
 }

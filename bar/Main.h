@@ -118,6 +118,8 @@ public:
     // Tells a new user, from the tray icon, where the bar waits and how to fill it.
     void ShowFirstStartNote();
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -137,6 +139,8 @@ private:
     void WatchCorner();
     void FormCreate();
     void FormShow();
+    void ShowPanel();
+    void NamePanel();
     void DoParseString(int index, DefinitionFields& fields) const;
     void DoCreateButton(int index);
     void MakeGlyph(TSpeedButton& button);

@@ -3,6 +3,7 @@
 
 #include "widgets/AccessibleButton.h"
 #include "widgets/BuiltInPictures.h"
+#include "widgets/ScreenReaders.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -137,10 +138,10 @@ void TSpeedButton::setFocusMark(bool shown)
     QAccessible::State changed;
     changed.focused = true;
     QAccessibleStateChangeEvent stateChange(this, changed);
-    QAccessible::updateAccessibility(&stateChange);
+    TellScreenReaders(*this, stateChange);
     if (shown && window()->isActiveWindow()) {
         QAccessibleEvent focus(this, QAccessible::Focus);
-        QAccessible::updateAccessibility(&focus);
+        TellScreenReaders(*this, focus);
     }
 }
 
@@ -195,7 +196,7 @@ bool TSpeedButton::event(QEvent* event)
     // The tooltip (a title, a bar's name) names the button for a screen reader.
     if (event->type() == QEvent::ToolTipChange && accessibleName().isEmpty()) {
         QAccessibleEvent nameChange(this, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&nameChange);
+        TellScreenReaders(*this, nameChange);
     }
     // Tooltips are titles and bar names, which are plain text: "<b>Editor</b>"
     // shows as typed, never as markup.
