@@ -86,8 +86,25 @@ void TSpeedButton::setGlyphDrawing(GlyphDrawing drawing)
 {
     drawing_ = std::move(drawing);
     drawnRatio_ = 0;
-    RedrawGlyphIfStale();
     update();
+}
+
+const QImage& TSpeedButton::glyph()
+{
+    RedrawGlyphIfStale();
+    return glyph_;
+}
+
+QRgb TSpeedButton::transparentColor()
+{
+    RedrawGlyphIfStale();
+    return transparent_;
+}
+
+int TSpeedButton::numGlyphs()
+{
+    RedrawGlyphIfStale();
+    return numGlyphs_;
 }
 
 void TSpeedButton::RedrawGlyphIfStale()

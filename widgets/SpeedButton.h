@@ -22,13 +22,14 @@ public:
     int Tag = 0;
 
     void setGlyph(const QImage& glyph);  // empty image: no picture
-    // A glyph drawn for the button's palette and pixel density; drawn again
-    // when either changes (another screen, another theme).
+    // A glyph drawn for the button's palette and pixel density, when it is
+    // first painted or asked for; drawn again when either changes (another
+    // screen, another theme).
     using GlyphDrawing = std::function<QImage(const QPalette& palette, qreal ratio)>;
     void setGlyphDrawing(GlyphDrawing drawing);
-    const QImage& glyph() const { return glyph_; }
-    QRgb transparentColor() const { return transparent_; }
-    int numGlyphs() const { return numGlyphs_; }
+    const QImage& glyph();
+    QRgb transparentColor();
+    int numGlyphs();
 
     void setFlat(bool flat);
     bool isFlat() const { return flat_; }

@@ -404,7 +404,7 @@ namespace {
 
 constexpr int kManyIcons = 3000;
 
-bool HasPicture(const TSpeedButton* button)
+bool HasPicture(TSpeedButton* button)
 {
     return !button->glyph().isNull();
 }
