@@ -167,7 +167,7 @@ void TfrmToolbar::Guarded(Handler&& handler)
 
 void TfrmToolbar::CreateControls()
 {
-    pnlMain->hide();  // until the window is mapped: see ShowPanel
+    pnlMain->hide();  // until the window is mapped: see FinishFirstShow
     pnlMain->setObjectName(QStringLiteral("pnlMain"));
     pnlMain->setFrameStyle(QFrame::Panel | QFrame::Raised);
     pnlMain->setLineWidth(1);
@@ -291,17 +291,45 @@ void TfrmToolbar::FormCreate()
 void TfrmToolbar::setVisible(bool visible)
 {
     QWidget::setVisible(visible);
-    if (visible && pnlMain->isHidden())
-        ShowPanel();
+    if (visible && !shown_) {
+        shown_ = true;
+        FinishFirstShow();
+    }
+}
+
+void TfrmToolbar::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The window is mapped folded to its corner; the rest of the first show
+    // follows the map.
+    if (!shown_)
+        services_.screen.PlaceBar(*this, QSize(1, 1));
+}
+
+void TfrmToolbar::FinishFirstShow()
+{
+    // Done once the window is mapped, before show() returns: nothing of it
+    // shows on the folded bar's one pixel, which is drawn later, from the
+    // event loop.
+    FormStorage1.Restore();
+    // The program buttons and their glyphs wait until the window system shows
+    // the folded bar, whose one pixel shows none of them.
+    strip_.DeferButtons(true);
+    RunHandler(services_.dialogs, [this] { FormShow(); });
+    strip_.DeferButtons(false);
+    strip_.MakeOnceExposed(*windowHandle());
+    // The tray icon is made once the bar is on the screen: making and adding
+    // it takes longer than the bar itself needs to show.
+    RunWhenFirstExposed(*windowHandle(), [this] { menu_.ShowInTray(); });
+    ShowPanel();
 }
 
 void TfrmToolbar::ShowPanel()
 {
-    // The panel and its controls show once the window is mapped (the folded
-    // bar's one pixel is drawn later, from the event loop), and so do the
-    // states and names a screen reader hears of: the first news of any
-    // control opens the screen reader's connection, over the session bus
-    // and with a thread of its own, which mapping the window does not need.
+    // The panel shows, and screen readers hear of its controls' names and
+    // states, after the map too: the first news of any control opens the
+    // connection to screen readers, over the session bus and with a thread
+    // of its own.
     pnlMain->show();
     // Named by what it does; the tooltip describes it.
     sbMenu->setAccessibleName(tr("Dovrane menu"));
@@ -314,24 +342,6 @@ void TfrmToolbar::NamePanel()
     // A screen reader names the tool bar by the bar it shows.
     if (!pnlMain->isHidden() && bars_.CurrentBar >= 1 && bars_.CurrentBar <= bars_.StrHolder4.size())
         pnlMain->setAccessibleName(bars_.StrHolder4.at(bars_.CurrentBar - 1));
-}
-
-void TfrmToolbar::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (shown_)
-        return;
-    shown_ = true;
-    FormStorage1.Restore();
-    // The program buttons and their glyphs wait until the window system shows
-    // the folded bar, whose one pixel shows none of them.
-    strip_.DeferButtons(true);
-    RunHandler(services_.dialogs, [this] { FormShow(); });
-    strip_.DeferButtons(false);
-    strip_.MakeOnceExposed(*windowHandle());
-    // The tray icon is made once the bar is on the screen: making and adding
-    // it takes longer than the bar itself needs to show.
-    RunWhenFirstExposed(*windowHandle(), [this] { menu_.ShowInTray(); });
 }
 
 void TfrmToolbar::FormShow()

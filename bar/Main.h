@@ -139,6 +139,7 @@ private:
     void WatchCorner();
     void FormCreate();
     void FormShow();
+    void FinishFirstShow();
     void ShowPanel();
     void NamePanel();
     void DoParseString(int index, DefinitionFields& fields) const;
