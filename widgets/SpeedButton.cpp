@@ -89,10 +89,32 @@ void TSpeedButton::setGlyphDrawing(GlyphDrawing drawing)
     update();
 }
 
-const QImage& TSpeedButton::glyph()
+QImage TSpeedButton::glyph()
 {
     RedrawGlyphIfStale();
-    return glyph_;
+    if (pictures_.isEmpty() || !glyph_.isNull())
+        return glyph_;
+    return GlyphFromPictures();
+}
+
+QImage TSpeedButton::GlyphFromPictures() const
+{
+    // Exact for an opaque glyph: only the pixels of the transparent colour
+    // were cut out.
+    const QSize size = pictures_.front().size();
+    QImage glyph(size.width() * static_cast<int>(pictures_.size()), size.height(), QImage::Format_RGB32);
+    const QRgb key = transparent_ | 0xFF000000u;
+    for (qsizetype i = 0; i < pictures_.size(); ++i) {
+        const QImage picture = pictures_.at(i).toImage().convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < size.height(); ++y) {
+            const auto* from = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+            auto* to = reinterpret_cast<QRgb*>(glyph.scanLine(y)) + i * size.width();
+            for (int x = 0; x < size.width(); ++x)
+                to[x] = qAlpha(from[x]) == 0 ? key : from[x];
+        }
+    }
+    glyph.setDevicePixelRatio(pictures_.front().devicePixelRatio());
+    return glyph;
 }
 
 QRgb TSpeedButton::transparentColor()
@@ -122,7 +144,7 @@ void TSpeedButton::RedrawGlyphIfStale()
 
 void TSpeedButton::TakeGlyph(const QImage& glyph)
 {
-    glyph_ = glyph;
+    glyph_ = QImage();
     pictures_.clear();
     numGlyphs_ = 1;
     transparent_ = 0;
@@ -130,6 +152,8 @@ void TSpeedButton::TakeGlyph(const QImage& glyph)
         transparent_ = glyph.pixel(0, glyph.height() - 1);
         pictures_ = CutPictures(glyph, transparent_);
         numGlyphs_ = static_cast<int>(pictures_.size());
+        if (glyph.format() != QImage::Format_RGB32)
+            glyph_ = glyph;
     }
 }
 

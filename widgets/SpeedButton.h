@@ -27,7 +27,7 @@ public:
     // screen, another theme).
     using GlyphDrawing = std::function<QImage(const QPalette& palette, qreal ratio)>;
     void setGlyphDrawing(GlyphDrawing drawing);
-    const QImage& glyph();
+    QImage glyph();
     QRgb transparentColor();
     int numGlyphs();
 
@@ -78,9 +78,13 @@ private:
     QPixmap CurrentPicture() const;
     void TakeGlyph(const QImage& glyph);
     void RedrawGlyphIfStale();
+    QImage GlyphFromPictures() const;
 
-    QImage glyph_;
     QList<QPixmap> pictures_;  // the glyph's images with the transparent colour cut out
+    // The glyph as given, unless it is opaque (RGB32, as the program makes
+    // them): that one is made again from its pictures when asked for, and
+    // not kept twice.
+    QImage glyph_;
     QRgb transparent_ = 0;
     int numGlyphs_ = 1;
     bool flat_ = false;

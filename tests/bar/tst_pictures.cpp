@@ -67,6 +67,8 @@ class TestPictures : public QObject {
 private Q_SLOTS:
     void glyphsAtEveryDensity_data();
     void glyphsAtEveryDensity();
+    void buttonGivesBackItsGlyphAsGiven_data();
+    void buttonGivesBackItsGlyphAsGiven();
     void denseGlyphsAreNotEnlargedOnes_data();
     void denseGlyphsAreNotEnlargedOnes();
     void programPictureIsDrawnAtItsDensity();
@@ -113,6 +115,43 @@ void TestPictures::glyphsAtEveryDensity()
             drawn += image.pixel(x, y) != key;
     }
     QVERIFY2(drawn > image.width() * image.height() / 10, qPrintable(QString::number(drawn)));
+    QCOMPARE(button.glyph(), image);
+    QCOMPARE(button.glyph().devicePixelRatio(), image.devicePixelRatio());
+}
+
+void TestPictures::buttonGivesBackItsGlyphAsGiven_data()
+{
+    QTest::addColumn<QImage>("glyph");
+    const QRgb key = qRgb(255, 0, 255);
+    QImage opaque(20, 10, QImage::Format_RGB32);  // two images, the key colour around a square
+    opaque.fill(key);
+    for (int y = 2; y < 8; ++y) {
+        for (int x = 2; x < 18; ++x)
+            opaque.setPixel(x, y, x < 10 ? qRgb(0, 0, 0) : qRgb(10 * x, 200, 3 * y));
+    }
+    QTest::newRow("opaque, two images") << opaque;
+    QImage translucent = opaque.convertToFormat(QImage::Format_ARGB32);
+    translucent.setPixel(4, 4, qRgba(200, 100, 50, 128));
+    translucent.setPixel(5, 5, qRgba(20, 10, 5, 0));
+    QTest::newRow("with alpha") << translucent;
+    QTest::newRow("eight bits") << opaque.convertToFormat(QImage::Format_Indexed8);
+    QImage dense = opaque.scaled(40, 20);
+    dense.setDevicePixelRatio(2);
+    QTest::newRow("dense") << dense;
+}
+
+void TestPictures::buttonGivesBackItsGlyphAsGiven()
+{
+    // The button keeps only the pictures it paints of an opaque glyph, and
+    // makes the glyph again from them.
+    QFETCH(QImage, glyph);
+    TSpeedButton button;
+    button.setGlyph(glyph);
+    QCOMPARE(button.glyph(), glyph);
+    QCOMPARE(button.glyph().format(), glyph.format());
+    QCOMPARE(button.glyph().devicePixelRatio(), glyph.devicePixelRatio());
+    button.setGlyph({});
+    QVERIFY(button.glyph().isNull());
 }
 
 void TestPictures::denseGlyphsAreNotEnlargedOnes_data()
