@@ -86,7 +86,6 @@ TfrmToolbar::TfrmToolbar(const Services& services, BarCommands commands, QWidget
       FormStorage1(services, *this, QStringLiteral("Buttons")),
       saves_(*this, [this] { FormStorage1.SaveLists(); }),
       strip_(*pnlMain, services.dialogs, StripHandlers()),
-      menu_(*this, services.dialogs, MenuHandlers()),
       drops_(*pnlMain),
       rightClicks_(
           [this](QWidget& widget, const QPoint& at, const QPoint& global) { return DoRightClick(widget, at, global); })
@@ -96,17 +95,16 @@ TfrmToolbar::TfrmToolbar(const Services& services, BarCommands commands, QWidget
     setMouseTracking(true);
     setAcceptDrops(true);
     setFont(FormFont(QStringLiteral("MS Sans Serif"), 11));
-    // The window as designed; the panel is laid out in it. FormShow folds it
-    // to its corner before it is first mapped, so this place is never seen.
+    // The window as designed; the panel is laid out in it. The first show
+    // folds it to its corner before it is mapped, so this place is never seen.
     setGeometry(394, 108, 405, 166);
+    pnlMain->hide();  // until the window is mapped: see FinishFirstShow
 
     FormStorage1.isMainWindow = true;
     FormStorage1.storedProps = {{QStringLiteral("StrHolder1_Strings"), &bars_.StrHolder1},
                                 {QStringLiteral("StrHolder2_Strings"), &bars_.StrHolder2},
                                 {QStringLiteral("StrHolder3_Strings"), &bars_.StrHolder3},
                                 {QStringLiteral("StrHolder4_Strings"), &bars_.StrHolder4}};
-
-    CreateControls();
 
     ConnectGuarded(&fold_.Timer1(), &QTimer::timeout, this, services_.dialogs, [this] { Timer1Timer(); });
     fold_.Timer1().start();
@@ -135,7 +133,8 @@ TfrmToolbar::~TfrmToolbar()
 {
     hide();
     FormStorage1.Destroyed();
-    menu_.RemoveTrayIcon();  // after the save, as the program ends
+    if (menu_)
+        menu_->RemoveTrayIcon();  // after the save, as the program ends
 }
 
 ButtonStrip::Handlers TfrmToolbar::StripHandlers()
@@ -167,7 +166,6 @@ void TfrmToolbar::Guarded(Handler&& handler)
 
 void TfrmToolbar::CreateControls()
 {
-    pnlMain->hide();  // until the window is mapped: see FinishFirstShow
     pnlMain->setObjectName(QStringLiteral("pnlMain"));
     pnlMain->setFrameStyle(QFrame::Panel | QFrame::Raised);
     pnlMain->setLineWidth(1);
@@ -185,10 +183,10 @@ void TfrmToolbar::CreateControls()
     sbMenu->setToolTip(tr("Customize"));
     sbMenu->setToolTipDuration(kTooltipMs);
     sbMenu->setGlyphDrawing(ToolsGlyph);
-    sbMenu->setDropDownMenu(menu_.Menu());
+    sbMenu->setDropDownMenu(menu_->Menu());
     // A menu that outlived the open bar hands the keyboard back as it closes,
     // once the command chosen (if any) has run.
-    connect(menu_.Menu(), &QMenu::aboutToHide, this,
+    connect(menu_->Menu(), &QMenu::aboutToHide, this,
             [this] { QTimer::singleShot(0, this, [this] { DoGiveBackKeyboard(); }); });
     ConnectGuarded(sbMenu, &TSpeedButton::mouseMoved, this, services_.dialogs, [this] { pnlMainMouseMove(); });
 
@@ -233,7 +231,7 @@ void TfrmToolbar::CreateClockAndPlaceholder()
 
 void TfrmToolbar::ShowFirstStartNote()
 {
-    menu_.ShowFirstStartNote();
+    menu_.value().ShowFirstStartNote();
 }
 
 void TfrmToolbar::WatchApplication(QGuiApplication& application)
@@ -310,7 +308,9 @@ void TfrmToolbar::FinishFirstShow()
 {
     // Done once the window is mapped, before show() returns: nothing of it
     // shows on the folded bar's one pixel, which is drawn later, from the
-    // event loop.
+    // event loop. The bar's controls and its command menu are made here.
+    menu_.emplace(*this, services_.dialogs, MenuHandlers());
+    CreateControls();
     FormStorage1.Restore();
     // The program buttons and their glyphs wait until the window system shows
     // the folded bar, whose one pixel shows none of them.
@@ -320,7 +320,7 @@ void TfrmToolbar::FinishFirstShow()
     strip_.MakeOnceExposed(*windowHandle());
     // The tray icon is made once the bar is on the screen: making and adding
     // it takes longer than the bar itself needs to show.
-    RunWhenFirstExposed(*windowHandle(), [this] { menu_.ShowInTray(); });
+    RunWhenFirstExposed(*windowHandle(), [this] { menu_->ShowInTray(); });
     ShowPanel();
 }
 
@@ -618,8 +618,8 @@ void TfrmToolbar::miRunClick()
 void TfrmToolbar::miStartAtLoginClick()
 {
     // The click has already toggled the check mark to what the user wants.
-    const QString problem = commands_.setStartAtLogin(menu_.StartAtLoginMarked());
-    menu_.MarkStartAtLogin(commands_.startsAtLogin());
+    const QString problem = commands_.setStartAtLogin(menu_->StartAtLoginMarked());
+    menu_->MarkStartAtLogin(commands_.startsAtLogin());
     if (!problem.isEmpty())
         throw EDovraneError(problem);
 }

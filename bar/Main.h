@@ -115,7 +115,8 @@ public:
     // the menu has closed.
     void DoButtonMenu(int index, const QPoint& at);
 
-    // Tells a new user, from the tray icon, where the bar waits and how to fill it.
+    // Tells a new user, from the tray icon, where the bar waits and how to
+    // fill it. The bar must have been shown.
     void ShowFirstStartNote();
 
     void setVisible(bool visible) override;
@@ -208,7 +209,7 @@ private:
     SaveSchedule saves_;
     FoldState fold_;
     ButtonStrip strip_;
-    BarMenu menu_;
+    std::optional<BarMenu> menu_;  // made at the first show, as are the controls
     BarDrops drops_;
     KeyboardMark mark_;
     RightClicks rightClicks_;

@@ -45,7 +45,7 @@ bool TfrmToolbar::DoRightClick(QWidget& widget, const QPoint& at, const QPoint& 
     }
     if (&widget == RxClock1 || (&widget == pnlMain && !pnlMain->childAt(at))) {
         QMetaObject::invokeMethod(
-            this, [this, global] { menu_.Menu()->exec(global); }, Qt::QueuedConnection);
+            this, [this, global] { menu_->Menu()->exec(global); }, Qt::QueuedConnection);
         return true;
     }
     return false;
