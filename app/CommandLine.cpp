@@ -52,6 +52,9 @@ QString PrintableText(const QString& text, qsizetype longest)
 
 ParsedCommandLine ParseCommandLine(const QStringList& arguments, const QString& version)
 {
+    // A start without options (at every login) has nothing to parse.
+    if (arguments.size() <= 1)
+        return {};
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("A program launcher that waits, folded to one pixel, in the top-left corner of the screen.\n"
