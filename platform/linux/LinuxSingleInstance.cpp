@@ -278,13 +278,16 @@ LinuxSingleInstance::~LinuxSingleInstance()
 
 QString LinuxSingleInstance::DefaultFolder(QString& problem)
 {
-    const struct passwd* user = ::getpwuid(::geteuid());
-    const QString home = user && user->pw_dir ? QFile::decodeName(user->pw_dir) : QString();
+    // The password database is read only when its home folder is needed.
+    const auto home = []() -> QString {
+        const struct passwd* user = ::getpwuid(::geteuid());
+        return user && user->pw_dir ? QFile::decodeName(user->pw_dir) : QString();
+    };
     return ChooseFolder(qEnvironmentVariable("XDG_RUNTIME_DIR"), QStringLiteral("/tmp"), home, problem);
 }
 
-QString LinuxSingleInstance::ChooseFolder(const QString& runtime, const QString& temporary, const QString& home,
-                                          QString& problem)
+QString LinuxSingleInstance::ChooseFolder(const QString& runtime, const QString& temporary,
+                                          const std::function<QString()>& home, QString& problem)
 {
     // The runtime folder, when it is this user's: su -m and sudo -E leave the
     // first user's in place, where this one cannot put the lock or where the
@@ -298,9 +301,15 @@ QString LinuxSingleInstance::ChooseFolder(const QString& runtime, const QString&
     // one in the home folder of the password database (not $HOME, which sudo
     // keeps): always the same for this user, so that every start finds it.
     QStringList problems;
-    const QStringList candidates = {temporary + QStringLiteral("/dovrane-") + QString::number(::geteuid()),
-                                    home.isEmpty() ? QString() : QString(home + QStringLiteral("/.cache/dovrane"))};
-    for (const QString& folder : candidates) {
+    const auto inHome = [&home]() -> QString {
+        const QString folder = home();
+        return folder.isEmpty() ? QString() : QString(folder + QStringLiteral("/.cache/dovrane"));
+    };
+    const std::function<QString()> candidates[] = {
+        [&temporary]() -> QString { return temporary + QStringLiteral("/dovrane-") + QString::number(::geteuid()); },
+        inHome};
+    for (const std::function<QString()>& candidate : candidates) {
+        const QString folder = candidate();
         if (!QDir::isAbsolutePath(folder))
             continue;
         QString why;

@@ -14,6 +14,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class LinuxSingleInstance : public ISingleInstance {
 public:
     // `folder` holds the lock and the socket; `display` names them.
@@ -31,8 +33,8 @@ public:
     // `problem` set, when none can be used.
     static QString DefaultFolder(QString& problem);
     // The same choice from the runtime folder, the folder of temporary files
-    // and the home folder given.
-    static QString ChooseFolder(const QString& runtime, const QString& temporary, const QString& home,
+    // and the home folder that `home` gives, asked only when needed.
+    static QString ChooseFolder(const QString& runtime, const QString& temporary, const std::function<QString()>& home,
                                 QString& problem);
     // The display this session shows on ($DISPLAY without its screen number,
     // its local host name and leading zeros, else $WAYLAND_DISPLAY), as a

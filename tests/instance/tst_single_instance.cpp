@@ -508,7 +508,8 @@ void TestSingleInstance::folderThatIsNotTheUsersIsNotUsed()
         QCOMPARE(::symlink(QFile::encodeName(folder + "/elsewhere").constData(), privatePath.constData()), 0);
 
     QString problem;
-    const QString got = LinuxSingleInstance::ChooseFolder(runtimeFolder, temp, home, problem);
+    const auto homeFolder = [&home] { return home; };
+    const QString got = LinuxSingleInstance::ChooseFolder(runtimeFolder, temp, homeFolder, problem);
     QCOMPARE(got, chosen == "home" ? home + "/.cache/dovrane" : private_);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     struct stat status {};
@@ -517,7 +518,7 @@ void TestSingleInstance::folderThatIsNotTheUsersIsNotUsed()
     QCOMPARE(status.st_uid, ::geteuid());
     QCOMPARE(status.st_mode & 077, 0u);
     // Every start chooses the same folder.
-    QCOMPARE(LinuxSingleInstance::ChooseFolder(runtimeFolder, temp, home, problem), got);
+    QCOMPARE(LinuxSingleInstance::ChooseFolder(runtimeFolder, temp, homeFolder, problem), got);
     QCOMPARE(QDir(folder + "/elsewhere").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
