@@ -119,6 +119,8 @@ public:
     // fill it. The bar must have been shown.
     void ShowFirstStartNote();
 
+    // The first show maps the window folded to its corner, then makes the
+    // controls and the menu, reads the settings and lays the bar out.
     void setVisible(bool visible) override;
 
 protected:
