@@ -74,11 +74,13 @@ QProcessEnvironment LanguageEnvironment()
     // These variables alone: copying the whole environment costs a hundred
     // thousand instructions of every start.
     QProcessEnvironment environment;
-    for (const char* variable : kLocaleVariables)
+    const auto copy = [&environment](const char* variable) {
         if (qEnvironmentVariableIsSet(variable))
             environment.insert(QString::fromLatin1(variable), qEnvironmentVariable(variable));
-    if (qEnvironmentVariableIsSet(kLanguageVariable))
-        environment.insert(QString::fromLatin1(kLanguageVariable), qEnvironmentVariable(kLanguageVariable));
+    };
+    for (const char* variable : kLocaleVariables)
+        copy(variable);
+    copy(kLanguageVariable);
     return environment;
 }
 
