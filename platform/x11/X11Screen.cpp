@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -42,29 +41,18 @@ ReplyPtr<Reply> Owned(Reply* reply)
     return ReplyPtr<Reply>(reply, &std::free);
 }
 
-xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name)
-{
-    const auto reply = Owned(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
 // The name the running window manager gives itself (EWMH), empty without one.
-QByteArray WindowManagerName(xcb_connection_t* connection, xcb_window_t root)
+QByteArray WindowManagerName(const X11Atoms& atoms, xcb_window_t root)
 {
-    const auto check = Owned(
-        xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 0, root, InternAtom(connection, "_NET_SUPPORTING_WM_CHECK"),
-                                                XCB_ATOM_WINDOW, 0, 1),
-                               nullptr));
+    xcb_connection_t* connection = atoms.Connection();
+    const auto check = Owned(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, atoms("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
+        nullptr));
     if (!check || check->type != XCB_ATOM_WINDOW || xcb_get_property_value_length(check.get()) != 4)
         return {};
     const xcb_window_t wm = *static_cast<const xcb_window_t*>(xcb_get_property_value(check.get()));
-    const auto name =
-        Owned(xcb_get_property_reply(connection,
-                                     xcb_get_property(connection, 0, wm, InternAtom(connection, "_NET_WM_NAME"),
-                                                      InternAtom(connection, "UTF8_STRING"), 0, 64),
-                                     nullptr));
+    const auto name = Owned(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, wm, atoms("_NET_WM_NAME"), atoms("UTF8_STRING"), 0, 64), nullptr));
     if (!name)
         return {};
     return QByteArray(static_cast<const char*>(xcb_get_property_value(name.get())),
@@ -106,30 +94,31 @@ xcb_window_t TopLevelOf(xcb_connection_t* connection, xcb_window_t window)
 }
 
 // Whether the list of atoms in `property` of `window` holds `atom`.
-bool ListsAtom(xcb_connection_t* connection, xcb_window_t window, const char* property, const char* atom)
+bool ListsAtom(const X11Atoms& atoms, xcb_window_t window, const char* property, const char* atom)
 {
+    xcb_connection_t* connection = atoms.Connection();
     const auto list = Owned(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, InternAtom(connection, property), XCB_ATOM_ATOM, 0, 1024),
-        nullptr));
+        connection, xcb_get_property(connection, 0, window, atoms(property), XCB_ATOM_ATOM, 0, 1024), nullptr));
     if (!list || list->type != XCB_ATOM_ATOM)
         return false;
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(list.get()));
+    const auto* listed = static_cast<const xcb_atom_t*>(xcb_get_property_value(list.get()));
     const int count = xcb_get_property_value_length(list.get()) / 4;
-    return std::find(atoms, atoms + count, InternAtom(connection, atom)) != atoms + count;
+    return std::find(listed, listed + count, atoms(atom)) != listed + count;
 }
 
 // Whether the window manager names `atom` among the hints it supports.
-bool Supported(xcb_connection_t* connection, xcb_window_t root, const char* atom)
+bool Supported(const X11Atoms& atoms, xcb_window_t root, const char* atom)
 {
-    return ListsAtom(connection, root, "_NET_SUPPORTED", atom);
+    return ListsAtom(atoms, root, "_NET_SUPPORTED", atom);
 }
 
 // The program's window that holds `window` (which may be a child of it, or
 // the window manager's frame around it): the one that carries WM_STATE; none
 // when no such window is found.
-xcb_window_t ClientOf(xcb_connection_t* connection, xcb_window_t window)
+xcb_window_t ClientOf(const X11Atoms& atoms, xcb_window_t window)
 {
-    const xcb_atom_t wmState = InternAtom(connection, "WM_STATE");
+    xcb_connection_t* connection = atoms.Connection();
+    const xcb_atom_t wmState = atoms("WM_STATE");
     const auto hasState = [connection, wmState](xcb_window_t candidate) {
         const auto state = Owned(xcb_get_property_reply(
             connection, xcb_get_property(connection, 0, candidate, wmState, XCB_ATOM_ANY, 0, 0), nullptr));
@@ -170,7 +159,10 @@ X11Screen::X11Screen(QGuiApplication& application, _XDisplay* display, xcb_conne
     : QtScreen(application),
       display_(display),
       connection_(connection),
-      root_(static_cast<std::uint32_t>(DefaultRootWindow(display)))
+      root_(static_cast<std::uint32_t>(DefaultRootWindow(display))),
+      atoms_(connection,
+             {"_NET_SUPPORTING_WM_CHECK", "_NET_WM_NAME", "UTF8_STRING", "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR",
+              "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_ABOVE", "_NET_CLIENT_LIST", "WM_STATE"})
 {
 }
 
@@ -190,7 +182,7 @@ void X11Screen::PrepareBarWindow(QWidget& window)
     keptInWorkArea_ = OnXwayland(application_);
     // Where the window manager would not keep the bar at its pixel, the bar
     // is left out of its management.
-    bypassed_ = RefusesOnePixelWindows(WindowManagerName(connection_, root_));
+    bypassed_ = RefusesOnePixelWindows(WindowManagerName(atoms_, root_));
     if (bypassed_)
         window.setWindowFlag(Qt::X11BypassWindowManagerHint);
     SetBarStates(window);
@@ -253,10 +245,9 @@ void X11Screen::TellWindowManagerTheTime()
     // touched after the move; the event carries the server's time.
     if (!bypassed_)
         return;
-    if (timeHint_ == XCB_ATOM_NONE)
-        timeHint_ = InternAtom(connection_, "_DOVRANE_TIME");
-    xcb_change_property(connection_, XCB_PROP_MODE_APPEND, root_, timeHint_, XCB_ATOM_INTEGER, 32, 0, nullptr);
-    xcb_delete_property(connection_, root_, timeHint_);
+    const xcb_atom_t timeHint = atoms_("_DOVRANE_TIME");
+    xcb_change_property(connection_, XCB_PROP_MODE_APPEND, root_, timeHint, XCB_ATOM_INTEGER, 32, 0, nullptr);
+    xcb_delete_property(connection_, root_, timeHint);
     xcb_flush(connection_);
 }
 
@@ -279,7 +270,7 @@ void X11Screen::CheckPlacementKept()
         return;
     // Not fought: the bar leaves this manager's management for as long as it
     // runs, and is placed by the program alone.
-    refusedBy_ = WindowManagerName(connection_, root_);
+    refusedBy_ = WindowManagerName(atoms_, root_);
     SetBypassed(true);
 }
 
@@ -313,10 +304,9 @@ void X11Screen::SetBarStates(QWidget& window)
 {
     const Window id = static_cast<Window>(window.winId());  // creates the X window, still unmapped
     // Qt keeps states that are already on an unmapped window when it maps it.
-    Atom states[] = {XInternAtom(display_, "_NET_WM_STATE_SKIP_TASKBAR", False),
-                     XInternAtom(display_, "_NET_WM_STATE_SKIP_PAGER", False),
-                     XInternAtom(display_, "_NET_WM_STATE_ABOVE", False)};
-    XChangeProperty(display_, id, XInternAtom(display_, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
+    Atom states[] = {atoms_("_NET_WM_STATE_SKIP_TASKBAR"), atoms_("_NET_WM_STATE_SKIP_PAGER"),
+                     atoms_("_NET_WM_STATE_ABOVE")};
+    XChangeProperty(display_, id, atoms_("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(states), 3);
     XFlush(display_);
 }
@@ -326,7 +316,7 @@ void X11Screen::FollowWindowManager()
     // Another window manager took over the desktop (or the last one ended):
     // the bar is left out of management, or given back to it, as the new one
     // needs.
-    const QByteArray windowManager = WindowManagerName(connection_, root_);
+    const QByteArray windowManager = WindowManagerName(atoms_, root_);
     SetBypassed(RefusesOnePixelWindows(windowManager) || (!refusedBy_.isEmpty() && windowManager == refusedBy_));
 }
 
@@ -359,8 +349,8 @@ void X11Screen::WatchCorner(QWidget& bar, std::function<void()> touched,
     cornerShared_ = std::move(cornerShared);
     barWidget_ = &bar;
     bar_ = static_cast<xcb_window_t>(bar.winId());
-    windowManagerCheck_ = InternAtom(connection_, "_NET_SUPPORTING_WM_CHECK");
-    clientList_ = InternAtom(connection_, "_NET_CLIENT_LIST");
+    windowManagerCheck_ = atoms_("_NET_SUPPORTING_WM_CHECK");
+    clientList_ = atoms_("_NET_CLIENT_LIST");
     cornerTouched_ = std::move(touched);
     HearWhenCovered();
     // The windows over the corner are looked for whenever the bar is mapped,
@@ -369,7 +359,7 @@ void X11Screen::WatchCorner(QWidget& bar, std::function<void()> touched,
     // In a Wayland session KWin's corner has no window of the X server: KWin
     // itself pushes its pointer back from the corner, unseen by X programs.
     // The user is told once the bar is there.
-    cornerKeptUnseen_ = OnXwayland(application_) && WindowManagerName(connection_, root_) == "KWin";
+    cornerKeptUnseen_ = OnXwayland(application_) && WindowManagerName(atoms_, root_) == "KWin";
 }
 
 bool X11Screen::NoteActiveWindow()
@@ -404,15 +394,15 @@ void X11Screen::GiveBackKeyboard(QWidget& bar)
         Owned(xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, window), nullptr));
     if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
         return;
-    const xcb_window_t client = bypassed_ ? xcb_window_t{XCB_WINDOW_NONE} : ClientOf(connection_, window);
-    if (client != XCB_WINDOW_NONE && Supported(connection_, root_, "_NET_ACTIVE_WINDOW")) {
+    const xcb_window_t client = bypassed_ ? xcb_window_t{XCB_WINDOW_NONE} : ClientOf(atoms_, window);
+    if (client != XCB_WINDOW_NONE && Supported(atoms_, root_, "_NET_ACTIVE_WINDOW")) {
         // A managed bar asks the window manager, which then also knows the
         // window as the active one again.
         xcb_client_message_event_t request{};
         request.response_type = XCB_CLIENT_MESSAGE;
         request.format = 32;
         request.window = client;
-        request.type = InternAtom(connection_, "_NET_ACTIVE_WINDOW");
+        request.type = atoms_("_NET_ACTIVE_WINDOW");
         request.data.data32[0] = 2;  // asked for by a pager-like tool, on the user's behalf
         request.data.data32[1] = XCB_CURRENT_TIME;
         request.data.data32[2] = static_cast<std::uint32_t>(bar.winId());
@@ -458,9 +448,8 @@ void X11Screen::HearWhenCovered()
 
 bool X11Screen::IsPanel(std::uint32_t window) const
 {
-    const xcb_window_t client = ClientOf(connection_, window);
-    return client != XCB_WINDOW_NONE &&
-           ListsAtom(connection_, client, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DOCK");
+    const xcb_window_t client = ClientOf(atoms_, window);
+    return client != XCB_WINDOW_NONE && ListsAtom(atoms_, client, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DOCK");
 }
 
 bool X11Screen::CornerCoveredBy(Cover cover) const
@@ -476,7 +465,7 @@ bool X11Screen::CornerCoveredBy(Cover cover) const
     const int barIndex = static_cast<int>(std::find(children, children + count, barTop) - children);
     // The program's own menus and tooltips may lie over the open bar, and
     // its dialogs in their frames; but not a panel that holds its tray icon.
-    const xcb_atom_t wmState = InternAtom(connection_, "WM_STATE");
+    const xcb_atom_t wmState = atoms_("WM_STATE");
     std::vector<xcb_window_t> own;
     for (const QWindow* window : QGuiApplication::allWindows()) {
         if (!window->handle())
@@ -572,7 +561,7 @@ void X11Screen::TellOnceHowToFreeTheCorner()
     sharingChecked_ = true;
     // KWin keeps its window over the corner only while an action or an
     // effect is set on that screen edge.
-    if (WindowManagerName(connection_, root_) != "KWin" ||
+    if (WindowManagerName(atoms_, root_) != "KWin" ||
         !FirstTimeFor(StateFolder() + QStringLiteral("/kwin-corner-notice")))
         return;
     // Whole sentences, so that a translation can order them as its language needs.

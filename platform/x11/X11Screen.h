@@ -5,6 +5,7 @@
 // pointer at a corner that the window manager covers with a window of its own.
 
 #include "platform/qt/QtScreen.h"
+#include "platform/x11/X11Atoms.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QPointer>
@@ -61,6 +62,8 @@ private:
     _XDisplay* display_;
     xcb_connection_t* connection_;
     std::uint32_t root_;
+    // Asked for while the service is made: the bar's first show needs most.
+    X11Atoms atoms_;
     std::uint32_t bar_ = 0;                 // set while the corner is watched
     QPointer<QWidget> barWidget_;           // the same
     std::uint32_t windowManagerCheck_ = 0;  // the root window's property that names the window manager
@@ -76,7 +79,6 @@ private:
     bool cornerKeptUnseen_ = false;    // KWin in a Wayland session: its corner has no window to hear
     QSize barSize_;                    // as the X server last told
     std::uint32_t activeBefore_ = 0;   // the window that had the keyboard before the bar took it
-    std::uint32_t timeHint_ = 0;       // the root window's property touched to tell the server's time
     bool keyboardHandedBack_ = false;  // asked for since the bar last took the keyboard
     bool keptInWorkArea_ = false;      // a Wayland session: the bar's corner is that of the work area
 };
