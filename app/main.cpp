@@ -154,10 +154,14 @@ int RunBar(int argc, char* argv[], ISingleInstance& instance, StartCommand comma
     });
 
     frmToolbar.show();
-    // The program's icon, every window's (dialogs and boxes included), is
-    // drawn at several sizes for each window that has it: once the bar is on
-    // the screen, not before.
-    RunWhenFirstExposed(*frmToolbar.windowHandle(), [] { QApplication::setWindowIcon(ProgramIcon()); });
+    // Once the bar is on the screen, not before: the program's icon, every
+    // window's (dialogs and boxes included), drawn at several sizes for each
+    // window that has it; and the desktop's icon theme, for Qt's own pictures
+    // too (message boxes, the tray's notes).
+    RunWhenFirstExposed(*frmToolbar.windowHandle(), [&desktop] {
+        QApplication::setWindowIcon(ProgramIcon());
+        desktop.icons.FindDesktopPlaces();
+    });
     // At a first start the tray icon is all there is to see.
     if (firstStart)
         frmToolbar.ShowFirstStartNote();

@@ -131,14 +131,30 @@ LinuxIconService::Places LinuxIconService::Places::Desktop()
     return places;
 }
 
-LinuxIconService::LinuxIconService(qreal devicePixelRatio, const Places& places, const QString& cacheFolder)
-    : ratio_(SaneRatio(devicePixelRatio)),
-      places_(places),
-      diskCache_(cacheFolder),
-      side_(qRound(kStandardIconSize * ratio_)),
-      applications_(std::make_unique<DesktopApplications>(places.applicationFolders)),
-      themeFiles_(std::make_unique<IconThemeFiles>(places.themeSearchPaths, places.pixmapPaths))
+LinuxIconService::LinuxIconService(qreal devicePixelRatio, const QString& cacheFolder)
+    : ratio_(SaneRatio(devicePixelRatio)), diskCache_(cacheFolder), side_(qRound(kStandardIconSize * ratio_))
 {
+}
+
+LinuxIconService::LinuxIconService(qreal devicePixelRatio, const Places& places, const QString& cacheFolder)
+    : LinuxIconService(devicePixelRatio, cacheFolder)
+{
+    UsePlaces(places);
+}
+
+LinuxIconService::LinuxIconService(qreal devicePixelRatio) : LinuxIconService(devicePixelRatio, DefaultCacheFolder()) {}
+
+void LinuxIconService::FindDesktopPlaces()
+{
+    if (!themeFiles_)
+        UsePlaces(Places::Desktop());
+}
+
+void LinuxIconService::UsePlaces(const Places& places)
+{
+    places_ = places;
+    applications_ = std::make_unique<DesktopApplications>(places.applicationFolders);
+    themeFiles_ = std::make_unique<IconThemeFiles>(places.themeSearchPaths, places.pixmapPaths);
     if (QIcon::themeSearchPaths() != places.themeSearchPaths)
         QIcon::setThemeSearchPaths(places.themeSearchPaths);
     if (QIcon::fallbackSearchPaths() != places.pixmapPaths)
@@ -146,11 +162,6 @@ LinuxIconService::LinuxIconService(qreal devicePixelRatio, const Places& places,
     // Set only when it differs, so that a desktop's theme keeps following the desktop.
     if (QIcon::themeName() != places.themeName)
         QIcon::setThemeName(places.themeName);
-}
-
-LinuxIconService::LinuxIconService(qreal devicePixelRatio)
-    : LinuxIconService(devicePixelRatio, Places::Desktop(), DefaultCacheFolder())
-{
 }
 
 QString LinuxIconService::DefaultCacheFolder()
@@ -163,6 +174,7 @@ LinuxIconService::~LinuxIconService() = default;
 
 IconAnswer LinuxIconService::ExtractIcon(const QString& fileName, int index)
 {
+    FindDesktopPlaces();
     if (IsFallbackLibrary(fileName)) {
         const QImage icon = FallbackIcon(index);
         return icon.isNull() ? IconAnswer::None() : IconAnswer::Of(icon);
@@ -193,6 +205,7 @@ IconAnswer LinuxIconService::AnswerIcon(const QString& path, const QFileInfo& in
 
 IconAnswer LinuxIconService::ExtractAssociatedIcon(const QString& fileName, int index)
 {
+    FindDesktopPlaces();
     if (IsFallbackLibrary(fileName)) {
         const QImage icon = FallbackIcon(index);
         return IconAnswer::Of(icon.isNull() ? FallbackIcon(FallbackIcons::GenericProgram) : icon);
@@ -227,6 +240,7 @@ IconAnswer LinuxIconService::AnswerAssociatedIcon(const QString& fileName, const
 
 int LinuxIconService::IconCount(const QString& fileName)
 {
+    FindDesktopPlaces();
     if (IsFallbackLibrary(fileName))
         return FallbackIcons::Count();
     const QString path = Resolve(fileName);
@@ -238,6 +252,7 @@ int LinuxIconService::IconCount(const QString& fileName)
 
 IconAnswer LinuxIconService::NamedIcon(const QString& nameOrPath)
 {
+    FindDesktopPlaces();
     const QImage icon = IconByName(nameOrPath);
     return icon.isNull() ? IconAnswer::None() : IconAnswer::Of(icon);
 }

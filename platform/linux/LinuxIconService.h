@@ -50,9 +50,15 @@ public:
     // Sets the application's icon theme and its search paths from `places`.
     // Answers are kept in `cacheFolder` too unless it is empty.
     LinuxIconService(qreal devicePixelRatio, const Places& places, const QString& cacheFolder = {});
-    // The desktop's places, with the cache in the user's cache folder.
+    // The desktop's places, with the cache in the user's cache folder. They
+    // are found, and the application's icon theme set from them, by
+    // FindDesktopPlaces or else at the first question: finding them starts
+    // Qt's icon loader, which the bar need not wait for to show.
     explicit LinuxIconService(qreal devicePixelRatio);
     ~LinuxIconService() override;
+
+    // Finds the desktop's places now, when they are still to be found.
+    void FindDesktopPlaces();
 
     IconAnswer ExtractIcon(const QString& fileName, int index) override;
     IconAnswer ExtractAssociatedIcon(const QString& fileName, int index) override;
@@ -77,6 +83,9 @@ private:
         PeIconDirectory pe;
         QHash<int, QImage> decoded;  // icons made so far, by number; a null image: none there
     };
+
+    LinuxIconService(qreal devicePixelRatio, const QString& cacheFolder);
+    void UsePlaces(const Places& places);
 
     static bool IsFallbackLibrary(const QString& fileName);
     QString CacheKey(QChar question, const QString& path, const QFileInfo& info, int index);

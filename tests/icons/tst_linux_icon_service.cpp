@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <variant>
@@ -213,6 +214,37 @@ private Q_SLOTS:
         // On a desktop that names none, the installed Adwaita theme is used.
         if (QIcon::themeName().isEmpty() || QIcon::themeName() == u"hicolor")
             QCOMPARE(places.themeName, QStringLiteral("Adwaita"));
+    }
+
+    // The desktop's places, and with them the application's icon theme, come
+    // when asked for or at the first question, not with the service.
+    void desktopPlacesWaitUntilNeeded_data()
+    {
+        QTest::addColumn<bool>("askedFor");
+        QTest::newRow("asked for") << true;
+        QTest::newRow("at the first question") << false;
+    }
+
+    void desktopPlacesWaitUntilNeeded()
+    {
+        QFETCH(bool, askedFor);
+        const QString themeBefore = QIcon::themeName();
+        const QStringList pathsBefore = QIcon::themeSearchPaths();
+        const auto restore = qScopeGuard([&] {
+            QIcon::setThemeName(themeBefore);
+            QIcon::setThemeSearchPaths(pathsBefore);
+        });
+        const QString desktopTheme = LinuxIconService::Places::Desktop().themeName;
+        if (desktopTheme == themeBefore)
+            QSKIP("the platform names the theme the desktop's places would");
+
+        LinuxIconService service(1.0);
+        QCOMPARE(QIcon::themeName(), themeBefore);
+        if (askedFor)
+            service.FindDesktopPlaces();
+        else
+            service.NamedIcon(QStringLiteral("folder"));
+        QCOMPARE(QIcon::themeName(), desktopTheme);
     }
 
     void countsAndIcons_data()
