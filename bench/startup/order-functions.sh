@@ -3,13 +3,13 @@
 # Writes app/first-functions.txt: the program's own functions that run while
 # the bar starts with the benchmark's settings file (3 bars x 30 definitions),
 # waits folded, opens, switches bars and folds again. A Release build places
-# them together at the head of the program's code (app/CMakeLists.txt), so
-# that the pages of code the folded bar holds are the pages it uses.
+# them together at the head of the program's code (app/FirstFunctions.cmake),
+# so that the pages of code the folded bar holds are the pages it uses.
 #
 # The functions are seen by callgrind, on the benchmark's desktop (Xvfb,
-# openbox, tray host). Run it again after changes to what runs at start-up;
-# a name that no longer exists is skipped by the linker, a new function is
-# only placed among the others.
+# openbox, tray host). Run it again after changes to what runs at start-up:
+# the linker passes over a name that no longer exists, and places a function
+# the list does not name with the rest of the code.
 #
 # Settings (environment):
 #   OUTPUT=path      write the list there instead of app/first-functions.txt
@@ -89,7 +89,7 @@ functions_of() {
       if ($1 ~ /^fn=/ && current == program) used[id] = 1
     }
     END { for (id in used) print functions[id] }
-  ' "$1" | sed "s/'[0-9]*\$//" | grep -v '^0x\|^(' | with_base_variants | LC_ALL=C sort -u
+  ' "$1" | sed "s/'[0-9]*\$//" | { grep -v '^0x\|^(' || true; } | with_base_variants | LC_ALL=C sort -u
 }
 
 # with_base_variants: each name, and for a constructor or destructor named as
@@ -127,6 +127,7 @@ wait "$pid" 2>/dev/null || true
 # The start-up's functions first, then those the first opening adds: the
 # folded bar holds the pages of the first, and the opened bar those of both.
 functions_of "$profile.1" >"$WORK/start.txt"
+[ -s "$WORK/start.txt" ] || fail "callgrind named no function of $DOVRANE"
 functions_of "$profile.2" | LC_ALL=C comm -13 "$WORK/start.txt" - >"$WORK/open.txt"
 {
   echo "# The program's own functions that run while the bar starts and waits folded,"
