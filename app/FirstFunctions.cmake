@@ -12,7 +12,7 @@
 # added to the start of its .text section, which keeps the layout (and the
 # section's name, which debuggers and profilers look for) what it was. Names
 # that match no function are passed over; functions nothing calls are left
-# out, and the relative relocations are packed (a few hundred bytes for 19 kB).
+# out.
 function(place_first_functions target list)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -Wl,--verbose -x c++ /dev/null -o /dev/null
                   OUTPUT_VARIABLE verbose ERROR_QUIET)
@@ -33,7 +33,6 @@ function(place_first_functions target list)
   string(REPLACE "${text_start}" "${text_start}    *(.text.startup .text.startup.*)\n${patterns}\n" script "${script}")
   set(script_file ${CMAKE_CURRENT_BINARY_DIR}/${target}-first-functions.ld)
   file(CONFIGURE OUTPUT ${script_file} CONTENT "${script}\n" @ONLY)
-  target_link_options(${target} PRIVATE "LINKER:-T,${script_file}" "LINKER:--gc-sections"
-                      "LINKER:-z,pack-relative-relocs")
+  target_link_options(${target} PRIVATE "LINKER:-T,${script_file}" "LINKER:--gc-sections")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script_file})
 endfunction()
